@@ -1,0 +1,43 @@
+# Longshot: `make run` plays the game, `make test` runs every test. Both install what a fresh
+# Debian machine lacks first.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PACKAGES := g++ clang cmake make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
+  libbullet-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libgtest-dev libgmock-dev \
+  libbenchmark-dev xvfb xauth fonts-dejavu-core
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+ARGS ?=
+
+.PHONY: deps run build test bench fuzz clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+build: deps
+	@[ -f build/release/CMakeCache.txt ] || cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DLONGSHOT_TESTS=OFF
+	cmake --build build/release -j $(JOBS) --target longshot
+
+run: build
+	./build/release/longshot $(ARGS)
+
+test: deps
+	@[ -f build/test/CMakeCache.txt ] || cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLONGSHOT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	@[ -f build/bench/CMakeCache.txt ] || cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLONGSHOT_TESTS=OFF -DLONGSHOT_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/bench_*; do [ -x $$b ] && echo "== $$b" && $$b; done
+
+fuzz: deps
+	@[ -f build/fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLONGSHOT_TESTS=OFF -DLONGSHOT_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	@echo "fuzzers are in build/fuzz/fuzz/: run one with its corpus, e.g. build/fuzz/fuzz/fuzz_scene fuzz/corpus/fuzz_scene"
+
+clean:
+	rm -rf build

@@ -1,0 +1,99 @@
+#include "engine/platform/Log.h"
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+namespace engine::Log {
+namespace {
+
+constexpr std::size_t kRingSize = 4096;
+
+struct State {
+    std::mutex mutex;  // the game is single-threaded; the lock guards stray writers (SDL, tools)
+    std::deque<LogLine> ring;
+    std::FILE* file = nullptr;
+    LogLevel stderrLevel = LogLevel::Info;
+    bool stderrOn = true;
+    std::size_t errors = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Write(LogLevel level, std::string_view text) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (level == LogLevel::Error) ++s.errors;
+    if (s.stderrOn && level >= s.stderrLevel)
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+    if (s.file) {
+        std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+        std::fflush(s.file);
+    }
+    if (s.ring.size() == kRingSize) s.ring.pop_front();
+    s.ring.push_back({level, std::string(text)});
+}
+
+bool OpenFile(const std::string& path) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+void CloseFile() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+void SetStderrLevel(LogLevel level) {
+    std::lock_guard lock(state().mutex);
+    state().stderrLevel = level;
+}
+
+void SetStderrEnabled(bool on) {
+    std::lock_guard lock(state().mutex);
+    state().stderrOn = on;
+}
+
+std::vector<LogLine> Recent() {
+    std::lock_guard lock(state().mutex);
+    return {state().ring.begin(), state().ring.end()};
+}
+
+bool Contains(std::string_view substring) {
+    std::lock_guard lock(state().mutex);
+    for (const LogLine& line : state().ring)
+        if (line.text.find(substring) != std::string::npos) return true;
+    return false;
+}
+
+std::size_t ErrorCount() {
+    std::lock_guard lock(state().mutex);
+    return state().errors;
+}
+
+void ClearRing() {
+    std::lock_guard lock(state().mutex);
+    state().ring.clear();
+    state().errors = 0;
+}
+
+}  // namespace engine::Log
