@@ -1,0 +1,112 @@
+#include "engine/services/Analytics.h"
+
+#include <cstdio>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Log.h"
+
+namespace engine::services {
+namespace {
+
+struct State {
+    std::mutex mutex;  // services report on the main thread; this guards stray callers
+    std::vector<AnalyticsEvent> events;
+    std::FILE* file = nullptr;
+    std::string path;
+    std::int64_t frame = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+bool AnalyticsJournal::Open(const std::string& path) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = std::fopen(path.c_str(), "a");
+    s.path = path;
+    if (!s.file) Log::Error("Cannot open analytics journal " + path);
+    return s.file != nullptr;
+}
+
+void AnalyticsJournal::Close() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+void AnalyticsJournal::SetFrame(std::int64_t frame) {
+    std::lock_guard lock(state().mutex);
+    state().frame = frame;
+}
+
+const std::vector<AnalyticsEvent>& AnalyticsJournal::Events() { return state().events; }
+
+bool AnalyticsJournal::Contains(std::string_view event) {
+    std::lock_guard lock(state().mutex);
+    for (const AnalyticsEvent& e : state().events)
+        if (e.event == event) return true;
+    return false;
+}
+
+void AnalyticsJournal::Clear() {
+    std::lock_guard lock(state().mutex);
+    state().events.clear();
+}
+
+void AnalyticsJournal::Record(std::string_view service, std::string_view event,
+                              const std::vector<std::pair<std::string, int>>* intParams,
+                              const std::vector<std::pair<std::string, std::string>>* textParams) {
+    AnalyticsEvent entry{std::string(service), std::string(event), {}};
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    if (intParams)
+        for (const auto& [key, value] : *intParams) {
+            entry.params.emplace_back(key, std::to_string(value));
+            params[key] = value;
+        }
+    if (textParams)
+        for (const auto& [key, value] : *textParams) {
+            entry.params.emplace_back(key, value);
+            params[key] = value;
+        }
+
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+        nlohmann::ordered_json line;
+        line["service"] = entry.service;
+        line["event"] = entry.event;
+        line["params"] = std::move(params);
+        line["frame"] = s.frame;
+        // Names come from game code and remote settings; bad UTF-8 is replaced, never fatal.
+        const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        if (std::fprintf(s.file, "%s\n", text.c_str()) < 0 || std::fflush(s.file) != 0)
+            Log::Error("Cannot write analytics journal " + s.path);
+    }
+    s.events.push_back(std::move(entry));
+}
+
+void EngineAnalytics::CustomEvent(std::string_view name) {
+    AnalyticsJournal::Record("engine", name, nullptr, nullptr);
+}
+
+void EngineAnalytics::CustomEvent(std::string_view name, const std::vector<std::pair<std::string, int>>& entries) {
+    AnalyticsJournal::Record("engine", name, &entries, nullptr);
+}
+
+void MobileAnalytics::LogEvent(std::string_view name) {
+    AnalyticsJournal::Record("mobile", name, nullptr, nullptr);
+}
+
+void MobileAnalytics::LogEvent(std::string_view name,
+                               const std::vector<std::pair<std::string, std::string>>& params) {
+    AnalyticsJournal::Record("mobile", name, nullptr, &params);
+}
+
+}  // namespace engine::services

@@ -1,0 +1,74 @@
+// A process killed in the middle of saving must leave a progress file that still loads.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "core/saveload_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Runs in the forked child: saves Level 2..9 in turn until killed. Reports once after the
+// first save so the parent knows the file exists.
+[[noreturn]] void saveForever(int readyFd) {
+    Log::SetStderrEnabled(false);
+    SaveData::Replace(SaveData(2, 0));
+    SaveLoad::SaveProgress();
+    const char ready = 'r';
+    if (::write(readyFd, &ready, 1) != 1) ::_exit(2);
+    // Bounded so an orphan cannot run forever if the parent dies first.
+    for (long i = 1; i < 2'000'000; ++i) {
+        SaveData::Instance->Level = 2 + int(i % 8);
+        SaveLoad::SaveProgress();
+    }
+    ::_exit(0);
+}
+
+TEST_F(SaveLoadTest, KilledWhileSavingLeavesAValidFile) {
+    std::mt19937 random(20240307);  // fixed seed: the same kill moments in every run
+    std::uniform_int_distribution<int> waitMicros(200, 3000);
+
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            saveForever(pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        char ready = 0;
+        const ssize_t got = ::read(pipeFds[0], &ready, 1);
+        ::close(pipeFds[0]);
+
+        std::this_thread::sleep_for(std::chrono::microseconds(waitMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(got, 1) << "the saving process did not start";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process ended early";
+
+        const std::optional<std::string> text = Files::ReadAll(path());
+        ASSERT_TRUE(text.has_value());
+        const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << *text;
+        const int level = doc.value("Level", 0);
+        EXPECT_GE(level, 2);
+        EXPECT_LE(level, 9);
+        EXPECT_EQ(doc.value("hashOfSaveData", ""), SaveLoad::HashGenerator(SaveLoad::ToJSON(SaveData(level, 0))));
+
+        Log::ClearRing();
+        freshLoad();
+        EXPECT_FALSE(Log::Contains(kResetWarning));
+        EXPECT_EQ(SaveData::Instance->Level, level);
+    }
+}
+
+}  // namespace
