@@ -1,0 +1,170 @@
+#pragma once
+// Timed sequences as C++20 coroutines, owned by a component:
+//
+//     Routine Gun::ReloadSequence() {
+//         co_await WaitForSeconds{1.5f};   // scaled game time
+//         ...
+//     }
+//     StartCoroutine(ReloadSequence());
+//
+// A routine runs at once up to its first wait; the scheduler resumes it when the wait is over.
+// It stops when its owner is destroyed, when the owner's object is deactivated, and with
+// StopCoroutine / StopAllCoroutines.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+class AsyncOperation;
+
+struct WaitState {
+    enum Kind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, FixedUpdate, Until, Child };
+    Kind kind = None;
+    int startFrame = 0;
+    double until = 0.0;
+    std::function<bool()> predicate;
+    uint64_t child = 0;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        WaitState wait;
+        uint64_t id = 0;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    Handle release() { return std::exchange(handle_, {}); }
+    explicit operator bool() const { return bool(handle_); }
+
+    // `co_await Other();` runs Other as a child of this routine's owner and waits for it.
+    struct ChildAwaiter;
+    ChildAwaiter operator co_await() &&;
+
+private:
+    Handle handle_;
+};
+
+struct Routine::ChildAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return !child; }
+    void await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+};
+inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+
+// Handle to a started routine, for StopCoroutine. Also awaitable: waits until it ends.
+struct Coroutine {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool await_ready() const noexcept;
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+namespace detail {
+int CurrentFrame();
+double ScaledNow();
+double RealNow();
+}  // namespace detail
+
+struct WaitForSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        auto& w = h.promise().wait;
+        w = {};
+        w.kind = WaitState::ScaledSeconds;
+        w.startFrame = detail::CurrentFrame();
+        w.until = detail::ScaledNow() + seconds;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        auto& w = h.promise().wait;
+        w = {};
+        w.kind = WaitState::RealSeconds;
+        w.startFrame = detail::CurrentFrame();
+        w.until = detail::RealNow() + seconds;
+    }
+    void await_resume() const noexcept {}
+};
+
+namespace detail {
+template <WaitState::Kind K>
+struct SimpleWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        auto& w = h.promise().wait;
+        w = {};
+        w.kind = K;
+        w.startFrame = CurrentFrame();
+    }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+using NextFrame = detail::SimpleWait<WaitState::NextFrame>;          // one frame
+using EndOfFrame = detail::SimpleWait<WaitState::EndOfFrame>;        // after this frame's drawing
+using WaitForFixedUpdate = detail::SimpleWait<WaitState::FixedUpdate>;
+
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        auto& w = h.promise().wait;
+        w = {};
+        w.kind = WaitState::Until;
+        w.startFrame = detail::CurrentFrame();
+        w.predicate = predicate;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct WaitWhile {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        WaitUntil{[p = predicate] { return !p(); }}.await_suspend(h);
+    }
+    void await_resume() const noexcept {}
+};
+
+// `co_await op;` on a background scene load waits until it is done.
+struct AwaitAsync {
+    std::shared_ptr<AsyncOperation> op;
+    bool await_ready() const noexcept;
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+inline AwaitAsync operator co_await(std::shared_ptr<AsyncOperation> op) { return AwaitAsync{std::move(op)}; }
+
+}  // namespace engine

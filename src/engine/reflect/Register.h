@@ -1,0 +1,55 @@
+#pragma once
+// Registration of a reflected type, in its .cpp file next to its Reflect function:
+//
+//     LS_REGISTER(Gun)
+//     void Gun::Reflect(engine::TypeBuilder<Gun>& t) {
+//         t.base<MonoBehaviour>().field<&Gun::zoomLevel>("zoomLevel").method<&Gun::Shoot>("Shoot");
+//     }
+#include <type_traits>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/Codec.h"
+#include "engine/reflect/Methods.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine::detail {
+
+template <class T>
+uint32_t PhasesOf() {
+    uint32_t p = 0;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        using Plain = void (Component::*)();
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) p |= PhaseFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) p |= PhaseUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) p |= PhaseLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnGUI), Plain>) p |= PhaseOnGUI;
+    }
+    return p;
+}
+
+template <class T>
+const TypeInfo& BuildType(const char* name) {
+    static TypeInfo info;
+    info.name = name;
+    info.isObject = std::is_base_of_v<Object, T>;
+    info.isComponent = std::is_base_of_v<Component, T>;
+    info.isAbstract = std::is_abstract_v<T>;
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info.create = []() -> Component* { return new T(); };
+    TypeBuilder<T> builder(info);
+    T::Reflect(builder);
+    info.phases = PhasesOf<T>();
+    TypeRegistry::Add(info);
+    return info;
+}
+
+}  // namespace engine::detail
+
+#define LS_REGISTER(T)                                                                    \
+    const ::engine::TypeInfo& T::StaticType() {                                           \
+        static const ::engine::TypeInfo& info = ::engine::detail::BuildType<T>(#T);       \
+        return info;                                                                      \
+    }                                                                                     \
+    namespace {                                                                           \
+    [[maybe_unused]] const ::engine::TypeInfo& ls_registered_##T = T::StaticType();       \
+    }
