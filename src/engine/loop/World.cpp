@@ -106,6 +106,8 @@ void World::Frame(double unscaledSeconds) {
     Time::smoothDeltaTime = Time::frameCount == 1 ? Time::deltaTime
                                                   : Time::smoothDeltaTime + 0.2f * (Time::deltaTime - Time::smoothDeltaTime);
 
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+
     // 2. Start of everything that became live since the last frame.
     FlushStarts();
 

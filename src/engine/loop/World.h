@@ -31,6 +31,7 @@ public:
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}       // after the clock advances, before any script: input edges
     virtual void FixedStep() {}        // after each round of FixedUpdate: the physics step
     virtual void Animate() {}          // after Update, coroutines and delayed calls
     virtual void Render() {}           // after LateUpdate: drawing, OnGUI
