@@ -1,6 +1,10 @@
-#include "engine/platform/Log.h"
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    engine::Log::Info("Longshot");
-    return 0;
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return app::RunProgram(args, std::cin, std::cout, std::cerr);
 }

@@ -1,0 +1,179 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/driver/Executor.h"
+#include "engine/loop/Time.h"
+#include "engine/loop/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/services/Analytics.h"
+
+namespace app {
+
+using namespace engine;
+
+// Per-frame duties of the program itself: the journal's frame stamp and the store commit.
+class App::FrameHooks : public EngineSystem {
+public:
+    void BeginFrame() override { services::AnalyticsJournal::SetFrame(Time::frameCount); }
+    void EndOfFrame() override { PlayerPrefs::EndOfFrame(); }
+};
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() { Shutdown(); }
+
+bool App::Start(std::string& error) {
+    Platform::ClearQuitRequest();
+    if (!options_.dataDir.empty()) Platform::SetDataDir(options_.dataDir);
+    const std::string& dir = Platform::DataDir();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error = "cannot use data directory '" + dir + "'";
+        return false;
+    }
+    if (!Log::OpenFile(Platform::DataPath("longshot.log")))
+        Log::Warning("Cannot open the log file in " + dir + "; logging to stderr only");
+
+    int seed = 0;
+    if (options_.seed) seed = *options_.seed;
+    else if (!options_.headless && options_.script.empty())
+        seed = int(std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff);
+    Random::InitState(seed);
+
+    Log::Info(std::string("Longshot ") + LONGSHOT_VERSION + " starting: " + (options_.headless ? "headless" : "window") +
+              ", seed " + std::to_string(seed) + ", data in " + dir);
+
+    if (!PlayerPrefs::Open(Platform::DataPath("prefs.db")))
+        Log::Error("The preferences store could not be opened; this run keeps them in memory only");
+    services::AnalyticsJournal::Open(Platform::DataPath("analytics.jsonl"));
+
+    Screen::width = options_.width;
+    Screen::height = options_.height;
+    Screen::fullScreen = options_.fullscreen;
+
+    hooks_ = std::make_unique<FrameHooks>();
+    World::Get().AddSystem(hooks_.get());
+    started_ = true;
+    return true;
+}
+
+void App::Step() {
+    World::Get().Frame(frameSeconds());
+    ++frames_;
+}
+
+int App::RunHeadless() {
+    while (!Platform::QuitRequested() && (options_.frames < 0 || frames_ < options_.frames)) Step();
+    return 0;
+}
+
+int App::RunScript(const std::vector<driver::Command>& commands, const std::string& scriptName, std::ostream& out,
+                   std::ostream& err) {
+    driver::Host host;
+    host.step = [this] { Step(); };
+    host.frameSeconds = frameSeconds();
+    driver::Executor executor(std::move(host), scriptName, out, err);
+    return executor.Run(commands);
+}
+
+void App::Shutdown() {
+    if (!started_) return;
+    started_ = false;
+    Log::Info("Longshot quitting after " + std::to_string(frames_) + " frames");
+    World::Reset();
+    World::Get().RemoveSystem(hooks_.get());
+    hooks_.reset();
+    PlayerPrefs::Close();
+    services::AnalyticsJournal::Close();
+    Log::CloseFile();
+}
+
+namespace {
+
+// The window arrives with the renderer; until then a window run can only say so.
+int WindowUnavailable(std::ostream& err) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool display = (x11 && *x11) || (wayland && *wayland);
+    if (display) {
+        display = SDL_Init(SDL_INIT_VIDEO) == 0;
+        SDL_Quit();
+    }
+    if (!display) err << "longshot: no display available; run with --headless\n";
+    else err << "longshot: this build has no window yet; run with --headless\n";
+    return 1;
+}
+
+bool ReadScript(const std::string& source, std::istream& in, std::string& text, std::string& error) {
+    if (source == "-") {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream file(source, std::ios::binary);
+    if (!file) {
+        error = "cannot read script '" + source + "'";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        error = "cannot read script '" + source + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    const CommandLine cl = ParseCommandLine(args);
+    switch (cl.action) {
+        case Action::Help: out << Usage(); return 0;
+        case Action::Version: out << "longshot " << LONGSHOT_VERSION << "\n"; return 0;
+        case Action::Error: err << "longshot: " << cl.error << "\n" << Usage(); return 2;
+        case Action::Run: break;
+    }
+    const Options& o = cl.options;
+    if (!o.headless) return WindowUnavailable(err);
+
+    // The script is read and checked before anything starts, so a typo costs nothing.
+    std::vector<driver::Command> commands;
+    const std::string scriptName = o.script == "-" ? "<stdin>" : o.script;
+    if (!o.script.empty()) {
+        std::string text, error;
+        if (!ReadScript(o.script, in, text, error)) {
+            err << "longshot: " << error << "\n";
+            return 1;
+        }
+        driver::ParseResult parsed = driver::ParseScript(text);
+        if (!parsed.ok()) {
+            for (const std::string& e : parsed.errors) err << scriptName << ": " << e << "\n";
+            return 1;
+        }
+        commands = std::move(parsed.commands);
+    }
+
+    App app(o);
+    std::string error;
+    if (!app.Start(error)) {
+        err << "longshot: " << error << "\n";
+        return 1;
+    }
+    const int status = o.script.empty() ? app.RunHeadless() : app.RunScript(commands, scriptName, out, err);
+    app.Shutdown();
+    return status;
+}
+
+}  // namespace app

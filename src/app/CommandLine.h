@@ -1,0 +1,33 @@
+#pragma once
+// The program's command line: what `longshot --help` lists.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;         // empty: the start-up scene, build index 0
+    std::string script;        // a file, "-" for standard input, empty for none
+    std::string dataDir;       // empty: the system's per-user directory
+    std::optional<int> seed;
+    int fps = 60;
+    long long frames = -1;     // headless play without a script stops after this many frames
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+};
+
+enum class Action { Run, Help, Version, Error };
+
+struct CommandLine {
+    Action action = Action::Run;
+    Options options;
+    std::string error;  // for Action::Error
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,256 @@
+#include "engine/driver/Conditions.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/driver/Targets.h"
+#include "engine/loop/Time.h"
+#include "engine/loop/World.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Codec.h"
+#include "engine/services/Analytics.h"
+
+namespace engine::driver {
+namespace {
+
+bool NumbersNear(double found, double want) {
+    return std::fabs(found - want) <= 1e-4 + 1e-5 * std::fabs(want);
+}
+
+std::string Num(double d) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+    return ec == std::errc() ? std::string(buf, end) : "?";
+}
+
+std::string Q(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// What the store holds under a key, for messages: "int 5", "string \"x\"", "absent".
+std::string PrefText(const std::string& key) {
+    if (!PlayerPrefs::HasKey(key)) return "absent";
+    // A read of the wrong type gives the default, so two defaults tell the types apart.
+    if (PlayerPrefs::GetInt(key, 0) == PlayerPrefs::GetInt(key, 1)) return "int " + std::to_string(PlayerPrefs::GetInt(key));
+    if (PlayerPrefs::GetFloat(key, 0.0f) == PlayerPrefs::GetFloat(key, 1.0f))
+        return "float " + Num(PlayerPrefs::GetFloat(key));
+    return "string " + Q(PlayerPrefs::GetString(key));
+}
+
+Observation EvaluatePref(const Condition& c) {
+    const std::string& key = c.target;
+    bool holds = false;
+    if (PlayerPrefs::HasKey(key)) {
+        switch (c.prefType) {
+            case PrefType::Int: {
+                const int v = PlayerPrefs::GetInt(key, 0);
+                holds = v == PlayerPrefs::GetInt(key, 1) && v == c.value.asInt();
+                break;
+            }
+            case PrefType::Float: {
+                const float v = PlayerPrefs::GetFloat(key, 0.0f);
+                holds = v == PlayerPrefs::GetFloat(key, 1.0f) && NumbersNear(v, c.value.asDouble());
+                break;
+            }
+            case PrefType::String: {
+                const std::string v = PlayerPrefs::GetString(key, "\x01");
+                holds = v == PlayerPrefs::GetString(key, "\x02") && v == c.value.asString();
+                break;
+            }
+        }
+    }
+    return {holds, "pref " + Q(key) + " is " + PrefText(key)};
+}
+
+Observation EvaluateActive(const Condition& c, bool wantActive) {
+    const Resolved r = ResolveTarget(c.target);
+    if (!r.object) return {false, r.problem};
+    const GameObject* go = r.object;
+    const bool active = go->activeInHierarchy();
+    std::string seen = go->path() + " is " + (active ? "active" : "inactive");
+    if (!active) {
+        if (!go->activeSelf()) {
+            seen += " (its own active flag is off)";
+        } else {
+            for (const Transform* t = go->transform()->parent(); t; t = t->parent())
+                if (!t->gameObject->activeSelf()) {
+                    seen += " (its parent " + t->gameObject->path() + " is switched off)";
+                    break;
+                }
+        }
+    }
+    return {active == wantActive, seen};
+}
+
+Observation EvaluateField(const Condition& c) {
+    const Resolved r = ResolveTarget(c.target);
+    if (!r.object) return {false, r.problem};
+    json::Value found;
+    std::string problem;
+    const char* fieldType = nullptr;
+    if (!ReadFieldPath(r.object, c.text, found, problem, &fieldType)) return {false, problem};
+
+    json::Value want = c.value;
+    // Written the way a scene file writes them: a colour as "#RRGGBB", a rotation as Euler angles.
+    if (fieldType && std::string_view(fieldType) == "Color" && want.isString()) {
+        Color col;
+        if (Color::TryParseHex(want.asString(), col)) {
+            want = json::Value::Array();
+            for (float x : {col.r, col.g, col.b, col.a}) want.push_back(json::Value(double(x)));
+        }
+    }
+    bool holds = JsonNear(found, want);
+    if (!holds && fieldType && std::string_view(fieldType) == "Quaternion" && want.isArray() && want.size() == 3 &&
+        found.size() == 4) {
+        const Quaternion q = Quaternion::Euler(float(want[0].asDouble()), float(want[1].asDouble()), float(want[2].asDouble()));
+        const Quaternion f(float(found[0].asDouble()), float(found[1].asDouble()), float(found[2].asDouble()),
+                           float(found[3].asDouble()));
+        holds = std::fabs(Quaternion::Dot(q, f)) > 1.0f - 1e-5f;
+    }
+    return {holds, r.object->path() + " " + c.text + " is " + json::Write(found)};
+}
+
+Observation EvaluateLog(const Condition& c) {
+    if (Log::Contains(c.target)) return {true, "the log has " + Q(c.target)};
+    const std::vector<LogLine> lines = Log::Recent();
+    std::string seen = "no log line contains " + Q(c.target);
+    if (!lines.empty()) seen += "; last line: " + lines.back().text;
+    return {false, seen};
+}
+
+Observation EvaluateAnalytics(const Condition& c) {
+    if (services::AnalyticsJournal::Contains(c.target)) return {true, "analytics has " + Q(c.target)};
+    const auto& events = services::AnalyticsJournal::Events();
+    std::string seen = "no analytics event " + Q(c.target);
+    if (events.empty()) return {false, seen + "; none recorded"};
+    // The last few are what a script author needs to see.
+    const std::size_t from = events.size() > 10 ? events.size() - 10 : 0;
+    seen += "; recorded:";
+    for (std::size_t i = from; i < events.size(); ++i) seen += " " + Q(events[i].event);
+    return {false, seen};
+}
+
+}  // namespace
+
+bool JsonNear(const json::Value& found, const json::Value& want) {
+    if (found.isNumber() && want.isNumber()) return NumbersNear(found.asDouble(), want.asDouble());
+    if (found.type() != want.type()) return false;
+    if (found.isArray()) {
+        if (found.size() != want.size()) return false;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (!JsonNear(found[i], want[i])) return false;
+        return true;
+    }
+    if (found.isObject()) {
+        if (found.size() != want.size()) return false;
+        for (const json::Member& m : want.members()) {
+            const json::Value* f = found.find(m.key);
+            if (!f || !JsonNear(*f, m.value)) return false;
+        }
+        return true;
+    }
+    return found == want;
+}
+
+bool ReadFieldPath(const GameObject* go, const std::string& path, json::Value& out, std::string& problem,
+                   const char** fieldType) {
+    const std::size_t dot = path.find('.');
+    const std::string typeName = path.substr(0, dot);
+    const std::string rest = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    const std::string where = go->path();
+
+    const Object* self = nullptr;
+    const TypeInfo* type = nullptr;
+    if (typeName == "GameObject") {
+        self = go;
+        type = &GameObject::StaticType();
+    } else {
+        type = TypeRegistry::Find(typeName);
+        if (!type || !type->isComponent) {
+            problem = "no component type '" + typeName + "'";
+            return false;
+        }
+        const Component* c = go->GetComponent(*type);
+        if (!c) {
+            problem = where + " has no " + typeName + " (it has " + ComponentList(go) + ")";
+            return false;
+        }
+        self = c;
+        type = &c->type();
+    }
+
+    std::size_t pos = 0;
+    auto nextPart = [&] {
+        const std::size_t d = rest.find('.', pos);
+        std::string part = rest.substr(pos, d == std::string::npos ? std::string::npos : d - pos);
+        pos = d == std::string::npos ? rest.size() + 1 : d + 1;
+        return part;
+    };
+    const std::string fieldName = nextPart();
+    const FieldInfo* field = type->FindField(fieldName);
+    if (!field) {
+        std::string names;
+        for (const FieldInfo* f : type->AllFields()) names += (names.empty() ? "" : ", ") + f->name;
+        problem = typeName + " on " + where + " has no field '" + fieldName + "' (fields: " +
+                  (names.empty() ? std::string("none") : names) + ")";
+        return false;
+    }
+    json::Value value = field->codec->write(field->address(const_cast<void*>(static_cast<const void*>(self))));
+    if (fieldType) *fieldType = field->codec->typeName;
+
+    // Deeper parts walk into records (by member name) and lists (by index).
+    std::string walked = typeName + "." + fieldName;
+    while (pos <= rest.size()) {
+        const std::string part = nextPart();
+        json::Value inner;
+        if (value.isObject()) {
+            const json::Value* m = value.find(part);
+            if (!m) {
+                problem = walked + " on " + where + " has no member '" + part + "'";
+                return false;
+            }
+            inner = *m;
+        } else if (value.isArray()) {
+            std::size_t index = 0;
+            const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+            if (ec != std::errc() || end != part.data() + part.size() || index >= value.size()) {
+                problem = walked + " on " + where + " has " + std::to_string(value.size()) + " elements; no element '" +
+                          part + "'";
+                return false;
+            }
+            inner = value[index];
+        } else {
+            problem = walked + " on " + where + " is " + json::Write(value) + ", which has no part '" + part + "'";
+            return false;
+        }
+        value = std::move(inner);
+        walked += "." + part;
+        if (fieldType) *fieldType = "";
+    }
+    out = std::move(value);
+    return true;
+}
+
+Observation Evaluate(const Condition& c) {
+    switch (c.kind) {
+        case ConditionKind::Scene: {
+            const Scene* s = World::Get().activeScene();
+            const std::string name = s ? s->name : std::string();
+            return {name == c.target, "the active scene is " + Q(name)};
+        }
+        case ConditionKind::Active: return EvaluateActive(c, true);
+        case ConditionKind::Inactive: return EvaluateActive(c, false);
+        case ConditionKind::Interactable: return {false, "interactable needs the UI module"};
+        case ConditionKind::Text: return {false, "text needs the UI module"};
+        case ConditionKind::Pref: return EvaluatePref(c);
+        case ConditionKind::Field: return EvaluateField(c);
+        case ConditionKind::TimeScale:
+            return {NumbersNear(Time::timeScale, c.value.asDouble()), "timescale is " + Num(Time::timeScale)};
+        case ConditionKind::Log: return EvaluateLog(c);
+        case ConditionKind::Analytics: return EvaluateAnalytics(c);
+    }
+    return {false, "unknown condition"};
+}
+
+}  // namespace engine::driver

@@ -1,0 +1,54 @@
+#pragma once
+// Runs parsed script commands against the game. Time moves only in `run`, `frames` and
+// `until`, one whole frame of the host's fixed frame time at a time, through the same frame
+// function the game's own loop uses; everything else acts between frames.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/driver/Script.h"
+
+namespace engine::driver {
+
+// What the driver needs from the program that runs the game.
+struct Host {
+    std::function<void()> step;   // one frame of the game
+    double frameSeconds = 1.0 / 60.0;
+    // Saves the window's picture; returns an empty string or what went wrong. Not set in
+    // headless runs.
+    std::function<std::string(const std::string& file)> screenshot;
+};
+
+class Executor {
+public:
+    // `scriptName` prefixes failure messages; dumps go to `out`, failures to `err`.
+    Executor(Host host, std::string scriptName, std::ostream& out, std::ostream& err);
+
+    // Runs the commands in order until one fails (reported to err: "NAME:LINE: COMMAND:
+    // what was found") or `quit`. Returns 0 when the script ended or quit, 1 on a failure.
+    int Run(const std::vector<Command>& commands);
+
+    // One command: an empty string when it did its job, else what was found.
+    std::string Execute(const Command& command);
+
+    int64_t framesRun() const { return frames_; }
+    bool quitCommanded() const { return quit_; }
+
+private:
+    // Runs up to n frames; stops early (returning false) when the game has quit.
+    bool Step(int64_t n);
+    int64_t FramesFor(double seconds) const;
+    std::string Until(const Command& command);
+    std::string Dump(const Command& command);
+
+    Host host_;
+    std::string scriptName_;
+    std::ostream& out_;
+    std::ostream& err_;
+    int64_t frames_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace engine::driver
