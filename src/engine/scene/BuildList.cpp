@@ -23,7 +23,12 @@ std::vector<std::string> ReadList() {
     const std::string rel = "scenes/build.json";
     const std::string shown = Assets::DisplayName(rel);
     auto fail = [&](int line, const std::string& message) {
-        Log::Error(shown + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message);
+        std::string text = shown;
+        if (line > 0) {
+            text += ':';
+            text += std::to_string(line);
+        }
+        Log::Error(text + ": " + message);
     };
     json::Value doc;
     json::ParseError error;

@@ -29,6 +29,13 @@ Store& store() {
     return s;
 }
 
+std::string Quoted(std::string_view s) {
+    std::string q = "\"";
+    q += s;
+    q += '"';
+    return q;
+}
+
 std::string CycleText(const std::vector<std::string>& loading, std::string_view name) {
     auto it = std::find(loading.begin(), loading.end(), name);
     std::string text;
@@ -45,11 +52,11 @@ GameObject* Prefabs::Find(std::string_view name, std::string& problem) {
         s.generation = Assets::Generation();
     }
     if (!Assets::IsSafeName(name)) {
-        problem = "\"" + std::string(name) + "\" is not a prefab name";
+        problem = Quoted(name) + " is not a prefab name";
         return nullptr;
     }
     if (std::find(s.loading.begin(), s.loading.end(), name) != s.loading.end()) {
-        problem = "prefab \"" + std::string(name) + "\" contains itself (" + CycleText(s.loading, name) + ")";
+        problem = "prefab " + Quoted(name) + " contains itself (" + CycleText(s.loading, name) + ")";
         return nullptr;
     }
     if (auto it = s.entries.find(name); it != s.entries.end()) {
@@ -65,7 +72,7 @@ GameObject* Prefabs::Find(std::string_view name, std::string& problem) {
     const std::string path = Assets::Path(rel);
     Entry entry;
     if (!Files::Exists(path)) {
-        entry.problem = "unknown prefab \"" + std::string(name) + "\" (no " + Assets::DisplayName(rel) + ")";
+        entry.problem = "unknown prefab " + Quoted(name) + " (no " + Assets::DisplayName(rel) + ")";
     } else {
         s.loading.emplace_back(name);
         SceneBuilder builder(SceneBuilder::Kind::Prefab, Assets::DisplayName(rel), World::Get().templateScene());
@@ -75,8 +82,7 @@ GameObject* Prefabs::Find(std::string_view name, std::string& problem) {
         const auto roots = builder.roots();
         if (builder.failed() || roots.size() != 1) {
             builder.Discard();
-            entry.problem = "prefab \"" + std::string(name) + "\" could not be loaded (" + Assets::DisplayName(rel) +
-                            " has errors)";
+            entry.problem = "prefab " + Quoted(name) + " could not be loaded (" + Assets::DisplayName(rel) + " has errors)";
         } else {
             entry.root = roots.front();
         }

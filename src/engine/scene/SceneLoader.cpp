@@ -28,7 +28,12 @@ private:
     Scene* saved_;
 };
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    std::string q = "\"";
+    q += s;
+    q += '"';
+    return q;
+}
 
 // Where a reference may point: the object itself for GameObject (and Object) references, its
 // first component of the type for component references.
