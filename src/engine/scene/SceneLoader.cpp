@@ -104,9 +104,9 @@ bool SceneBuilder::ParseText(std::string_view text) {
     return stage_ != Stage::Done;
 }
 
-std::size_t SceneBuilder::CountObjects(const json::Value& spec, int depth) const {
+std::size_t SceneBuilder::CountObjects(const json::Value& node, int depth) const {
     std::size_t n = 1;
-    if (const json::Value* kids = spec.find("children"); kids && depth < json::kMaxDepth)
+    if (const json::Value* kids = node.find("children"); kids && depth < json::kMaxDepth)
         for (const json::Value& k : *kids) n += CountObjects(k, depth + 1);
     return n;
 }
@@ -134,10 +134,10 @@ void SceneBuilder::BeginCreate() {
     for (const json::Value& o : *objects) totalObjects_ += CountObjects(o, 1);
 }
 
-bool SceneBuilder::CheckKeys(const json::Value& spec, std::initializer_list<std::string_view> allowed,
+bool SceneBuilder::CheckKeys(const json::Value& node, std::initializer_list<std::string_view> allowed,
                              const char* what) {
     bool ok = true;
-    for (const json::Member& m : spec.members())
+    for (const json::Member& m : node.members())
         if (std::find(allowed.begin(), allowed.end(), m.key) == allowed.end())
             ok = FailAt(m.line, "unknown key " + Quoted(m.key) + " in " + what);
     return ok;
@@ -222,26 +222,26 @@ void SceneBuilder::Abandon() {
 // First pass: objects and components
 
 void SceneBuilder::CreateOne(const Pending& p) {
-    const json::Value& spec = *p.spec;
+    const json::Value& node = *p.node;
     Transform* parent = p.parent.get();
     if (!p.root && !parent) return;
-    if (!spec.isObject()) {
-        FailAt(spec.line(), "expected an object {\"name\": ...}");
+    if (!node.isObject()) {
+        FailAt(node.line(), "expected an object {\"name\": ...}");
         return;
     }
-    GameObject* go = spec.find("prefab") ? CreateInstance(spec, parent) : CreatePlain(spec, parent);
+    GameObject* go = node.find("prefab") ? CreateInstance(node, parent) : CreatePlain(node, parent);
     if (!go) return;
     ++createdObjects_;
     if (p.root) roots_.emplace_back(go);
-    RegisterId(go, spec);
-    QueueChildren(spec, go->transform());
+    RegisterId(go, node);
+    QueueChildren(node, go->transform());
 }
 
-GameObject* SceneBuilder::CreatePlain(const json::Value& spec, Transform* parent) {
-    CheckKeys(spec, {"id", "name", "tag", "layer", "active", "transform", "rect", "components", "children"},
+GameObject* SceneBuilder::CreatePlain(const json::Value& node, Transform* parent) {
+    CheckKeys(node, {"id", "name", "tag", "layer", "active", "transform", "rect", "components", "children"},
               "an object");
-    const json::Value* transform = spec.find("transform");
-    const json::Value* rect = spec.find("rect");
+    const json::Value* transform = node.find("transform");
+    const json::Value* rect = node.find("rect");
     const TypeInfo* transformType = &Transform::StaticType();
     if (rect) {
         const TypeInfo* rt = TypeRegistry::Find("RectTransform");
@@ -257,28 +257,28 @@ GameObject* SceneBuilder::CreatePlain(const json::Value& spec, Transform* parent
         }
     }
     std::string name = "GameObject";
-    if (const json::Value* n = spec.find("name")) {
+    if (const json::Value* n = node.find("name")) {
         if (n->isString()) name = n->asString();
         else Fail(*n, "field \"name\": expected a string");
     }
     auto* go = new GameObject(std::move(name), transformType);
     if (parent) go->transform()->SetParent(parent, false);
-    ApplyCommon(go, spec);
+    ApplyCommon(go, node);
     if (transform) {
         if (transform->isObject())
             jobs_.push_back({go->transform(), &go->transform()->type(), transform, JobKind::Transform});
         else
             Fail(*transform, "field \"transform\": expected an object");
     }
-    if (const json::Value* comps = spec.find("components")) AddComponents(go, *comps, false);
+    if (const json::Value* comps = node.find("components")) AddComponents(go, *comps, false);
     return go;
 }
 
-GameObject* SceneBuilder::CreateInstance(const json::Value& spec, Transform* parent) {
-    CheckKeys(spec, {"prefab", "id", "name", "tag", "layer", "active", "transform", "rect", "components", "children",
+GameObject* SceneBuilder::CreateInstance(const json::Value& node, Transform* parent) {
+    CheckKeys(node, {"prefab", "id", "name", "tag", "layer", "active", "transform", "rect", "components", "children",
                      "overrides"},
               "a prefab instance");
-    const json::Value& prefab = *spec.find("prefab");
+    const json::Value& prefab = *node.find("prefab");
     if (!prefab.isString()) {
         Fail(prefab, "field \"prefab\": expected a prefab name");
         return nullptr;
@@ -290,12 +290,12 @@ GameObject* SceneBuilder::CreateInstance(const json::Value& spec, Transform* par
         return nullptr;
     }
     GameObject* go = Instantiator::CloneInto(original, scene_, parent);
-    if (const json::Value* n = spec.find("name")) {
+    if (const json::Value* n = node.find("name")) {
         if (n->isString()) go->name = n->asString();
         else Fail(*n, "field \"name\": expected a string");
     }
-    ApplyOverride(go, spec);
-    if (const json::Value* overrides = spec.find("overrides")) {
+    ApplyOverride(go, node);
+    if (const json::Value* overrides = node.find("overrides")) {
         if (!overrides->isObject()) {
             Fail(*overrides, "field \"overrides\": expected an object of child paths");
         } else {
@@ -321,25 +321,25 @@ GameObject* SceneBuilder::CreateInstance(const json::Value& spec, Transform* par
 }
 
 // What an instance entry and an override share: tag, layer, active, transform, components.
-void SceneBuilder::ApplyOverride(GameObject* go, const json::Value& spec) {
-    ApplyCommon(go, spec);
+void SceneBuilder::ApplyOverride(GameObject* go, const json::Value& node) {
+    ApplyCommon(go, node);
     for (const char* key : {"transform", "rect"}) {
-        const json::Value* t = spec.find(key);
+        const json::Value* t = node.find(key);
         if (!t) continue;
         if (t->isObject())
             jobs_.push_back({go->transform(), &go->transform()->type(), t, JobKind::Transform});
         else
             Fail(*t, std::string("field \"") + key + "\": expected an object");
     }
-    if (const json::Value* comps = spec.find("components")) AddComponents(go, *comps, true);
+    if (const json::Value* comps = node.find("components")) AddComponents(go, *comps, true);
 }
 
-void SceneBuilder::ApplyCommon(GameObject* go, const json::Value& spec) {
-    if (const json::Value* tag = spec.find("tag")) {
+void SceneBuilder::ApplyCommon(GameObject* go, const json::Value& node) {
+    if (const json::Value* tag = node.find("tag")) {
         if (tag->isString() && !tag->asString().empty()) go->tag = tag->asString();
         else Fail(*tag, "field \"tag\": expected a tag name");
     }
-    if (const json::Value* layer = spec.find("layer")) {
+    if (const json::Value* layer = node.find("layer")) {
         if (layer->isInt()) {
             if (layer->asInt() < 0 || layer->asInt() > 31) Fail(*layer, "field \"layer\": a layer is 0 to 31");
             else go->layer = int(layer->asInt());
@@ -351,7 +351,7 @@ void SceneBuilder::ApplyCommon(GameObject* go, const json::Value& spec) {
             Fail(*layer, "field \"layer\": expected a layer number or name");
         }
     }
-    if (const json::Value* active = spec.find("active")) {
+    if (const json::Value* active = node.find("active")) {
         if (active->isBool()) go->SetActive(active->asBool());
         else Fail(*active, "field \"active\": expected true or false");
     }
@@ -404,8 +404,8 @@ void SceneBuilder::AddComponents(GameObject* go, const json::Value& list, bool o
     }
 }
 
-void SceneBuilder::RegisterId(GameObject* go, const json::Value& spec) {
-    const json::Value* id = spec.find("id");
+void SceneBuilder::RegisterId(GameObject* go, const json::Value& node) {
+    const json::Value* id = node.find("id");
     if (!id) return;
     if (!id->isString() || id->asString().empty()) {
         Fail(*id, "field \"id\": expected a non-empty string");
@@ -420,8 +420,8 @@ void SceneBuilder::RegisterId(GameObject* go, const json::Value& spec) {
     if (!inserted) Fail(*id, "duplicate id " + Quoted(text) + " (first on line " + std::to_string(it->second.line) + ")");
 }
 
-void SceneBuilder::QueueChildren(const json::Value& spec, Transform* parent) {
-    const json::Value* kids = spec.find("children");
+void SceneBuilder::QueueChildren(const json::Value& node, Transform* parent) {
+    const json::Value* kids = node.find("children");
     if (!kids) return;
     if (!kids->isArray()) {
         Fail(*kids, "field \"children\": expected a list of objects");
@@ -436,7 +436,7 @@ void SceneBuilder::QueueChildren(const json::Value& spec, Transform* parent) {
 void SceneBuilder::FillOne(const FieldJob& job) {
     Object* target = job.target.get();
     if (!target) return;
-    for (const json::Member& m : job.spec->members()) {
+    for (const json::Member& m : job.node->members()) {
         if (job.kind == JobKind::Fields && (m.key == "type" || m.key == "enabled")) continue;
         const FieldInfo* f = job.type->FindField(m.key);
         if (!f) {

@@ -94,14 +94,14 @@ private:
     enum class Stage { Unparsed, Create, Fill, Done };
     enum class JobKind { Fields, Transform };
     struct Pending {
-        const json::Value* spec;
+        const json::Value* node;
         Ref<Transform> parent;
         bool root;
     };
     struct FieldJob {
         Ref<Object> target;
         const TypeInfo* type;
-        const json::Value* spec;
+        const json::Value* node;
         JobKind kind;
     };
 
@@ -113,19 +113,19 @@ private:
     void Warn(int line, const std::string& message);
     void BeginCreate();
     void CreateOne(const Pending& p);
-    GameObject* CreatePlain(const json::Value& spec, Transform* parent);
-    GameObject* CreateInstance(const json::Value& spec, Transform* parent);
-    void ApplyCommon(GameObject* go, const json::Value& spec);
-    void ApplyOverride(GameObject* go, const json::Value& spec);
+    GameObject* CreatePlain(const json::Value& node, Transform* parent);
+    GameObject* CreateInstance(const json::Value& node, Transform* parent);
+    void ApplyCommon(GameObject* go, const json::Value& node);
+    void ApplyOverride(GameObject* go, const json::Value& node);
     void AddComponents(GameObject* go, const json::Value& list, bool overriding);
-    void RegisterId(GameObject* go, const json::Value& spec);
-    bool CheckKeys(const json::Value& spec, std::initializer_list<std::string_view> allowed, const char* what);
-    void QueueChildren(const json::Value& spec, Transform* parent);
+    void RegisterId(GameObject* go, const json::Value& node);
+    bool CheckKeys(const json::Value& node, std::initializer_list<std::string_view> allowed, const char* what);
+    void QueueChildren(const json::Value& node, Transform* parent);
     void FillOne(const FieldJob& job);
     Object* ResolveId(std::string_view id, const json::Value& at, std::string& problem);
     void Finish();
     void MarkTemplates();
-    std::size_t CountObjects(const json::Value& spec, int depth) const;
+    std::size_t CountObjects(const json::Value& node, int depth) const;
 
     Kind kind_;
     std::string display_;

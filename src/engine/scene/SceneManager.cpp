@@ -59,9 +59,10 @@ public:
         // Someone else unloads a scene a background load is building (a world reset).
         for (auto it = loads.begin(); it != loads.end(); ++it) {
             if (it->scene != &scene) continue;
-            it->builder->Abandon();
-            Complete(*it, false);
+            AsyncLoad gone = std::move(*it);
             loads.erase(it);
+            gone.builder->Abandon();
+            Complete(gone, false);
             return;
         }
     }
@@ -70,9 +71,7 @@ public:
     Scene* Build(int index) {
         const std::string name = BuildList::NameOf(index);
         const std::string rel = SceneRel(name);
-        switching = true;
         Scene* scene = SceneFiles::Load(Assets::Path(rel), Assets::DisplayName(rel), name);
-        switching = false;
         if (scene) scene->buildIndex = index;
         return scene;
     }
@@ -98,7 +97,7 @@ public:
         const auto callbacks = loadedCallbacks;
         for (const auto& [token, f] : callbacks) {
             if (w.activeScene() != scene) break;  // a callback switched again at once
-            f(*scene);
+            World::Guard(nullptr, "sceneLoaded", [&] { f(*scene); });
         }
     }
 
@@ -106,7 +105,7 @@ public:
         AsyncOperation& op = *load.op;
         if (switched) op.progress = 1.0f;
         op.isDone = true;
-        if (op.completed) op.completed(op);
+        if (op.completed) World::Guard(nullptr, "completed", [&] { op.completed(op); });
     }
 
     static void Advance(AsyncOperation& op, float value) { op.progress = std::max(op.progress, value); }

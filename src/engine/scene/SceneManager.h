@@ -33,8 +33,9 @@ public:
     // Switches at the end of the current frame. A later request in the same frame wins.
     static void LoadScene(std::string_view name);
     static void LoadScene(int buildIndex);
-    // Switches now (start-up, tests). False when the scene is not in the build list or its
-    // file does not load; the current scene then stays.
+    // Switches now, for the app's start-up and for tests; never from a script, whose own object
+    // would go away under it (scripts use LoadScene). False when the scene is not in the build
+    // list or its file does not load; the current scene then stays.
     static bool LoadSceneNow(std::string_view name);
     static void ReloadActiveScene();
 
