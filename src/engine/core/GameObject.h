@@ -64,6 +64,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Instantiator;
+    friend class SceneBuilder;  // marks the objects of a loaded prefab as templates
     struct Detached {};
     // An object outside every scene, for copies being assembled.
     GameObject(Detached, std::string name, const TypeInfo& transformType);

@@ -111,7 +111,7 @@ void Scheduler::Finish(std::size_t index) {
     }
     Routine::Handle h = std::exchange(r.handle, {});
     r.stopped = true;
-    if (r.ownerRaw && r.ownerRaw->routines_ > 0 && r.owner) --r.ownerRaw->routines_;
+    if (r.owner && r.ownerRaw->routines_ > 0) --r.ownerRaw->routines_;
     h.destroy();
     routinesDirty_ = true;
     // Children of a stopped routine stop with it.

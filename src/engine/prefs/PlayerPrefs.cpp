@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -401,29 +402,17 @@ void discard(Opened& o) {
     o.db = nullptr;
 }
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// Renames the file (and its WAL and shared-memory files) to a free "<path>.damaged-<time>"
-// name. Returns the new name, or empty with `error` set. The old data is never deleted.
+// Moves the file aside under a free "<path>.damaged-<time>" name and its WAL and shared-memory
+// files beside it under the same name. Returns the new name, or empty with `error` set. The
+// old data is never deleted.
 std::string moveAside(const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    std::string base = path + ".damaged-" + timestamp();
-    std::string target = base;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
-        target = base + "-" + std::to_string(n);
-    fs::rename(path, target, ec);
-    if (ec) {
-        error = ec.message();
+    std::string target = Files::MoveAside(path, "preferences store");
+    if (target.empty()) {
+        error = "cannot rename it";
         return {};
     }
+    std::error_code ec;
     for (const char* suffix : {"-wal", "-shm"}) {
         std::string side = path + suffix;
         if (fs::exists(side, ec)) fs::rename(side, target + suffix, ec);
