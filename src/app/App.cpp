@@ -18,6 +18,9 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 
 namespace app {
@@ -67,6 +70,27 @@ bool App::Start(std::string& error) {
     hooks_ = std::make_unique<FrameHooks>();
     World::Get().AddSystem(hooks_.get());
     started_ = true;
+
+    if (!options_.assets.empty()) {
+        if (!std::filesystem::is_directory(options_.assets, ec)) {
+            error = "cannot use assets folder '" + options_.assets + "'";
+            Shutdown();
+            return false;
+        }
+        Assets::SetRoot(options_.assets);
+    }
+    SceneManager::Install();
+    const std::string scene = options_.scene.empty() ? BuildList::NameOf(0) : options_.scene;
+    if (scene.empty()) {
+        error = "no start-up scene: the build list " + Assets::DisplayName("scenes/build.json") + " names none";
+        Shutdown();
+        return false;
+    }
+    if (!SceneManager::LoadSceneNow(scene)) {
+        error = "cannot start in scene '" + scene + "' (the log says why)";
+        Shutdown();
+        return false;
+    }
     return true;
 }
 
@@ -94,6 +118,8 @@ void App::Shutdown() {
     started_ = false;
     Log::Info("Longshot quitting after " + std::to_string(frames_) + " frames");
     World::Reset();
+    SceneManager::Reset();
+    if (!options_.assets.empty()) Assets::SetRoot("");
     World::Get().RemoveSystem(hooks_.get());
     hooks_.reset();
     PlayerPrefs::Close();

@@ -22,6 +22,7 @@ std::string Usage() {
            "  --headless            no window, no audio device; fixed frame time\n"
            "  --script FILE|-       run driver commands from FILE, or from standard input with -\n"
            "  --data-dir DIR        where the store, progress file, log and journals live\n"
+           "  --assets DIR          read scenes, prefabs and sounds from DIR instead of the game's own\n"
            "  --seed N              seed of the engine's random numbers (deterministic runs)\n"
            "  --fps N               frame rate of headless and scripted runs (default 60)\n"
            "  --frames N            headless play without a script: stop after N frames\n"
@@ -83,10 +84,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (name == "--headless" || name == "--fullscreen") {
             if (!flag()) return fail("option " + name + " takes no value");
             (name == "--headless" ? o.headless : o.fullscreen) = true;
-        } else if (name == "--scene" || name == "--script" || name == "--data-dir") {
+        } else if (name == "--scene" || name == "--script" || name == "--data-dir" || name == "--assets") {
             if (!takeValue()) return fail("option " + name + " needs a value");
             if (value.empty()) return fail("option " + name + " needs a non-empty value");
-            (name == "--scene" ? o.scene : name == "--script" ? o.script : o.dataDir) = value;
+            (name == "--scene" ? o.scene : name == "--script" ? o.script : name == "--assets" ? o.assets : o.dataDir) = value;
         } else if (name == "--seed") {
             if (!(problem = number(INT_MIN, INT_MAX, n)).empty()) return fail(problem);
             o.seed = int(n);

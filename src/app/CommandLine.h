@@ -11,6 +11,7 @@ struct Options {
     std::string scene;         // empty: the start-up scene, build index 0
     std::string script;        // a file, "-" for standard input, empty for none
     std::string dataDir;       // empty: the system's per-user directory
+    std::string assets;        // empty: the game's own assets folder
     std::optional<int> seed;
     int fps = 60;
     long long frames = -1;     // headless play without a script stops after this many frames

@@ -182,6 +182,36 @@ TEST_F(ProgramTest, ScriptRunsAtTheFpsGiven) {
     EXPECT_NE(ReadFile(dir.File("longshot.log")).find("quitting after 20 frames"), std::string::npos);
 }
 
+TEST_F(ProgramTest, StartsInTheFirstSceneOfTheBuildListOrTheOneAsked) {
+    EXPECT_EQ(Run({"--headless", "--data-dir", dir.path, "--script", "-"}, "expect scene SplashScreen\n"), 0)
+        << err.str();
+
+    // A folder of our own: two scenes, the second asked for by name.
+    const std::string assets = dir.File("assets");
+    std::filesystem::create_directories(assets + "/scenes");
+    std::ofstream(assets + "/scenes/build.json") << R"({"scenes": ["First", "Second"]})";
+    std::ofstream(assets + "/scenes/First.json") << R"({"objects": [{"name": "One"}]})";
+    std::ofstream(assets + "/scenes/Second.json") << R"({"objects": [{"name": "Two"}]})";
+    EXPECT_EQ(Run({"--headless", "--data-dir", dir.path, "--assets", assets, "--script", "-"},
+                  "expect scene First\nexpect active One\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(Run({"--headless", "--data-dir", dir.path, "--assets", assets, "--scene", "Second", "--script", "-"},
+                  "expect scene Second\nexpect active Two\n"),
+              0)
+        << err.str();
+
+    EXPECT_EQ(Run({"--headless", "--data-dir", dir.path, "--assets", assets, "--scene", "Third", "--frames", "1"}), 1);
+    EXPECT_EQ(err.str(), "longshot: cannot start in scene 'Third' (the log says why)\n");
+    EXPECT_EQ(Run({"--headless", "--data-dir", dir.path, "--assets", dir.File("none"), "--frames", "1"}), 1);
+    EXPECT_EQ(err.str(), "longshot: cannot use assets folder '" + dir.File("none") + "'\n");
+    std::ofstream(assets + "/scenes/build.json") << R"({"scenes": []})";
+    EXPECT_EQ(Run({"--headless", "--data-dir", dir.path, "--assets", assets, "--frames", "1"}), 1);
+    EXPECT_EQ(err.str().rfind("longshot: no start-up scene: the build list ", 0), 0u) << err.str();
+    // The game's own assets are back for whoever runs next.
+    EXPECT_EQ(Run({"--headless", "--data-dir", dir.path, "--script", "-"}, "expect scene SplashScreen\n"), 0);
+}
+
 TEST_F(ProgramTest, WithoutHeadlessThereIsNoWindowYet) {
     EXPECT_EQ(Run({"--data-dir", dir.path}), 1);
     EXPECT_NE(err.str().find("run with --headless"), std::string::npos) << err.str();

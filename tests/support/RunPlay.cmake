@@ -5,7 +5,9 @@
 #                             status 1, not with 0 and not with a crash
 #   # expect-stderr: TEXT     stderr must contain TEXT (e.g. "x.play:4: expect active Door")
 #   # expect-stdout: TEXT     stdout must contain TEXT (e.g. a line of a dump)
-#   # args: ARG ...           extra command-line arguments (e.g. --scene DriverTest)
+#   # args: ARG ...           extra command-line arguments (e.g. --scene DriverTest);
+#                             @SCRIPT_DIR@ stands for the script's folder, so test scenes
+#                             are reached with --assets @SCRIPT_DIR@
 # Texts are taken as they stand.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
@@ -43,6 +45,8 @@ foreach(line IN LISTS lines)
   elseif(line MATCHES "^# args: (.*)$")
     set(arg_text "${CMAKE_MATCH_1}")
     unmask(arg_text)
+    get_filename_component(script_dir ${SCRIPT} DIRECTORY)
+    string(REPLACE "@SCRIPT_DIR@" "${script_dir}" arg_text "${arg_text}")
     separate_arguments(args UNIX_COMMAND "${arg_text}")
     list(APPEND extra_args ${args})
   endif()

@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Codec.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 
 namespace engine::driver {
@@ -235,8 +236,7 @@ bool ReadFieldPath(const GameObject* go, const std::string& path, json::Value& o
 Observation Evaluate(const Condition& c) {
     switch (c.kind) {
         case ConditionKind::Scene: {
-            const Scene* s = World::Get().activeScene();
-            const std::string name = s ? s->name : std::string();
+            const std::string& name = SceneManager::GetActiveScene().name;
             return {name == c.target, "the active scene is " + Q(name)};
         }
         case ConditionKind::Active: return EvaluateActive(c, true);
