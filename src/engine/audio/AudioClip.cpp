@@ -22,12 +22,15 @@ bool ReadExact(std::istream& in, unsigned char* out, std::size_t n) {
     return std::size_t(in.gcount()) == n;
 }
 
+// The stream's size, the read position kept. A read that hit the end leaves the stream
+// failed, which would make every position -1: clear that first.
 std::streamoff StreamSize(std::istream& in) {
+    in.clear();
     const auto here = in.tellg();
     in.seekg(0, std::ios::end);
     const auto end = in.tellg();
     in.seekg(here);
-    return end;
+    return end < 0 ? 0 : std::streamoff(end);
 }
 
 std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
@@ -136,7 +139,8 @@ std::optional<SoundFileInfo> ReadOggInfo(std::istream& in, std::string& error) {
     for (std::size_t i = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; i-- > 0;) {
         if (std::memcmp(tail.data() + i, "OggS", 4) != 0) continue;
         const uint64_t granule = U64(tail.data() + i + 6);
-        if (granule == ~uint64_t(0)) continue;  // a page where no packet ends
+        // -1: no packet ends on this page; 0: a header page, no sound yet.
+        if (granule == ~uint64_t(0) || granule == 0) continue;
         info.length = double(granule > preSkip ? granule - preSkip : 0) / granuleRate;
         return info;
     }

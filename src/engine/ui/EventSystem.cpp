@@ -164,8 +164,12 @@ const bool kInstalled = [] {
 // ---------------------------------------------------------------------------------------------
 
 std::vector<Graphic*> UIRaycaster::Raycast(Vector2 screenPoint) {
-    const std::vector<Drawn> drawn = CollectDrawn();
     std::vector<Graphic*> hits;
+    // No finger or cursor can be off the screen, so nothing is hit there.
+    if (screenPoint.x < 0.0f || screenPoint.y < 0.0f || screenPoint.x >= float(Screen::width) ||
+        screenPoint.y >= float(Screen::height))
+        return hits;
+    const std::vector<Drawn> drawn = CollectDrawn();
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
         if (it->graphic->raycastTarget && it->graphic->RaycastAccepts(screenPoint)) hits.push_back(it->graphic);
     return hits;

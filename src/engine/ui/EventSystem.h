@@ -6,7 +6,7 @@
 // graphic takes part when it is active and enabled on a shown canvas, has raycastTarget, its
 // rect contains the point, no canvas group on the way has blocksRaycasts off, and no raycast
 // filter on it or above it says no. Alpha does not matter: an invisible image still catches
-// touches.
+// touches. Points off the screen hit nothing.
 //
 // EventSystem turns pointer downs, moves and ups (from the devices each frame, or from the
 // driver) into enter/exit, press, release, click and drag events for UI components.

@@ -127,7 +127,8 @@ void ScrollRect::LateUpdate() {
     Scrollbar* bars[2] = {horizontalScrollbar.get(), verticalScrollbar.get()};
     bool moved = false;
     for (int i = 0; i < 2; ++i) {
-        if (!bars[i] || bars[i]->value() == lastBarValues_[i]) continue;
+        // Never synced yet (negative): the content's place decides, not the bar's default.
+        if (!bars[i] || lastBarValues_[i] < 0.0f || bars[i]->value() == lastBarValues_[i]) continue;
         if (i == 0) SetHorizontalNormalizedPosition(bars[i]->value());
         else SetVerticalNormalizedPosition(bars[i]->value());
         moved = true;
@@ -139,7 +140,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content) return;
     dragging_ = true;
     dragStartContent_ = content->anchoredPosition;
-    dragStartPointer_ = e.position;
+    // From where the press began: the content keeps up with the finger from the first move.
+    dragStartPointer_ = e.pressPosition;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
