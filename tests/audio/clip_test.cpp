@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-struct WavSpec {
+struct WavShape {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 8000;
@@ -19,7 +19,7 @@ struct WavSpec {
     bool claimsTooMuch = false;    // the header of a recording that was cut short
 };
 
-std::string MakeWav(const WavSpec& w) {
+std::string MakeWav(const WavShape& w) {
     const uint16_t blockAlign = uint16_t(w.channels * w.bits / 8);
     const uint32_t dataBytes = w.frames * blockAlign;
     std::string body = "WAVE";
@@ -46,7 +46,7 @@ std::string MakeWav(const WavSpec& w) {
 
 struct WavCase {
     const char* name;
-    WavSpec spec;
+    WavShape shape;
     float length;
     int channels, frequency;
 };
@@ -66,7 +66,7 @@ class WavTest : public AudioTest, public ::testing::WithParamInterface<WavCase> 
 
 TEST_P(WavTest, LengthFromTheHeader) {
     const WavCase& c = GetParam();
-    WriteFile(AudioFile("shot.wav"), MakeWav(c.spec));
+    WriteFile(AudioFile("shot.wav"), MakeWav(c.shape));
     std::shared_ptr<AudioClip> clip = AudioClip::Load("shot");
     EXPECT_NEAR(clip->length, c.length, 1e-6f) << c.name;
     EXPECT_EQ(clip->channels, c.channels);
@@ -87,7 +87,7 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Corrupt(std::string wav, std::size_t at, const std::string& with) { return wav.replace(at, with.size(), with); }
 
-const WavSpec kGood{};
+const WavShape kGood{};
 
 class BadWavTest : public AudioTest, public ::testing::WithParamInterface<BadCase> {};
 

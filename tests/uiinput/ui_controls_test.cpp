@@ -2,6 +2,7 @@
 #include <deque>
 #include <ostream>
 
+#include "engine/reflect/Register.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -9,6 +10,24 @@
 
 using namespace engine;
 using namespace uitest;
+
+// What a scene file binds to value changes, taking the control's value as the argument.
+class OptionsMenu : public MonoBehaviour {
+    LS_OBJECT(OptionsMenu, MonoBehaviour)
+public:
+    float volume = -1.0f;
+    bool music = false;
+    int musicCalls = 0;
+    void SetVolume(float v) { volume = v; }
+    void SetMusic(bool on) {
+        music = on;
+        ++musicCalls;
+    }
+};
+LS_REGISTER(OptionsMenu)
+void OptionsMenu::Reflect(TypeBuilder<OptionsMenu>& t) {
+    t.base<MonoBehaviour>().method<&OptionsMenu::SetVolume>("SetVolume").method<&OptionsMenu::SetMusic>("SetMusic");
+}
 
 namespace {
 
@@ -65,6 +84,31 @@ TEST_F(UiTest, SliderEventsFireOnceForEachRealChange) {
     // Narrowing the range keeps reading within it.
     s->maxValue = 0.6f;
     EXPECT_FLOAT_EQ(s->value(), 0.6f);
+}
+
+EventCall DynamicCall(OptionsMenu* menu, const char* method) {
+    EventCall call;
+    call.target = menu->gameObject;
+    call.component = &OptionsMenu::StaticType();
+    call.method = OptionsMenu::StaticType().FindMethod(method);
+    call.dynamic = true;
+    call.arg = 123;  // ignored: the call takes the event's own value
+    return call;
+}
+
+TEST_F(UiTest, BoundCallsReceiveTheNewValue) {
+    auto* menu = (new GameObject("Options"))->AddComponent<OptionsMenu>();
+    auto* slider = MakeControl<Slider>(canvas, "Volume", 0, 0, 100, 20);
+    auto* toggle = MakeControl<Toggle>(canvas, "Music", 200, 0, 40, 40);
+    slider->onValueChanged.calls.push_back(DynamicCall(menu, "SetVolume"));
+    toggle->onValueChanged.calls.push_back(DynamicCall(menu, "SetMusic"));
+    slider->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(menu->volume, 0.25f);
+    EXPECT_TRUE(EventSystem::Click(toggle));
+    EXPECT_FALSE(menu->music);
+    EXPECT_TRUE(EventSystem::Click(toggle));
+    EXPECT_TRUE(menu->music);
+    EXPECT_EQ(menu->musicCalls, 2);
 }
 
 TEST_F(UiTest, SliderMovesItsFillAndHandle) {

@@ -32,7 +32,7 @@ struct LiveTouch {
     bool endReported = false;   // its last frame has been shown; it goes at the next roll
 };
 
-// Unity-like easing of key-driven axes: units per second toward the target and back to rest.
+// The common engine's easing of key-driven axes: units per second toward the target and back to rest.
 constexpr float kAxisSensitivity = 3.0f;
 constexpr float kAxisGravity = 3.0f;
 // Mouse axes are pixels times this, as the common engine's default mouse sensitivity.

@@ -81,7 +81,6 @@ struct Pointer {
 struct EventState {
     std::map<int, Pointer> pointers;
     Ref<GameObject> lastPress;
-    bool mouseSeen = false;
     Vector2 lastMouse;
 };
 
@@ -319,8 +318,8 @@ void EventSystem::ProcessDeviceInput() {
     const Vector3 m3 = Input::mousePosition();
     const Vector2 m{m3.x, m3.y};
     EventState& s = E();
-    if (!s.mouseSeen || m != s.lastMouse) PointerMove(m, kMousePointer);
-    s.mouseSeen = true;
+    // Only a mouse that moved hovers: a headless run's resting cursor at the origin does not.
+    if (m != s.lastMouse) PointerMove(m, kMousePointer);
     s.lastMouse = m;
     if (Input::GetMouseButtonDown(0)) PointerDown(m, kMousePointer);
     if (Input::GetMouseButtonUp(0)) PointerUp(m, kMousePointer);
