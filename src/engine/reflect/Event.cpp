@@ -6,8 +6,11 @@
 namespace engine {
 
 void EventList::Invoke(const Variant& value) const {
-    // Copy: a handler may rebind the list (a panel rebuilding its buttons).
+    // Copy everything first: a handler may rebind the list (a panel rebuilding its buttons) or
+    // destroy the object that owns it (a popup closing itself).
     const std::vector<EventCall> bound = calls;
+    const auto plain = plain_;
+    const auto valued = valued_;
     for (const EventCall& call : bound) {
         GameObject* go = call.target.get();
         if (!go || !call.component || !call.method) continue;
@@ -19,9 +22,7 @@ void EventList::Invoke(const Variant& value) const {
         const Variant& arg = call.dynamic ? value : call.arg;
         World::Guard(c, call.method->name.c_str(), [&] { call.method->invoke(c, arg); });
     }
-    const auto plain = plain_;
     for (const auto& f : plain) f();
-    const auto valued = valued_;
     for (const auto& f : valued) f(value);
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// A sound: its facts (length, channels, rate) read from assets/audio/NAME.wav or NAME.ogg.
+// The samples themselves are the playing backend's business; headless runs only need the
+// length to know when a sound ends.
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class AudioClip {
+public:
+    std::string name;
+    float length = 0.0f;   // seconds
+    int channels = 0;
+    int frequency = 0;     // samples per second
+    int samples = 0;       // per channel
+    std::string path;      // the file it came from; empty when none was found
+    bool lengthKnown = true;
+
+    // The clip of that name, loaded once and shared. A missing or unreadable file logs one
+    // error and gives a clip of length 0, so the game goes on without the sound.
+    static std::shared_ptr<AudioClip> Load(std::string_view name);
+    // A clip made in code (tones, tests).
+    static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int channels = 1,
+                                             int frequency = 44100);
+    // Forgets the loaded clips (tests that write their own files).
+    static void ClearCache();
+};
+
+struct SoundFileInfo {
+    int channels = 0;
+    int frequency = 0;
+    int bitsPerSample = 0;
+    double length = 0.0;
+    bool lengthKnown = true;
+};
+
+// Reads the header of a RIFF/WAVE file (PCM or float, any chunk order). Fails with a reason on
+// anything else or a truncated header.
+std::optional<SoundFileInfo> ReadWavInfo(std::istream& in, std::string& error);
+// Reads the identification header of an Ogg Vorbis or Opus file and the last page's position
+// for the length.
+std::optional<SoundFileInfo> ReadOggInfo(std::istream& in, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// Keys, mouse and touches as the game's scripts read them: `Input::GetKeyDown(KeyCode::Escape)`,
+// `Input::GetTouch(0).phase`, `Input::GetAxis("Horizontal")`.
+//
+// Devices (the SDL window, the test driver, tests) feed the state between frames with the
+// Set/Add functions. Fed changes take effect at the start of the next frame, when the input
+// system rolls the state: "went down" and "went up" are then true for exactly that one
+// frame, even when a key went down and up again before the frame began.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;        // pixels, origin bottom-left
+    Vector2 deltaPosition;   // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+    int tapCount = 1;
+};
+
+const char* TouchPhaseName(TouchPhase phase);
+
+class Input {
+public:
+    // --- reading (the state of the current frame) ---
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    // 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static bool anyKey();
+    static bool anyKeyDown();
+
+    // Pixels, origin bottom-left, z = 0.
+    static Vector3 mousePosition();
+    // Wheel movement this frame (y: notches away from the user are positive).
+    static Vector2 mouseScrollDelta();
+
+    static int touchCount();
+    // Touches of this frame in the order they began. An index out of range logs an error and
+    // gives a default touch.
+    static Touch GetTouch(int index);
+    static const std::vector<Touch>& touches();
+
+    // Named axes: "Horizontal" and "Vertical" (arrow keys and WASD, plus any fed value),
+    // "Mouse X" and "Mouse Y" (mouse movement this frame), "Mouse ScrollWheel". GetAxis eases
+    // key-driven axes toward their target; GetAxisRaw is -1, 0 or 1 for keys. Other names
+    // exist once fed with SetAxis; reading a name nobody set up logs an error once and gives 0.
+    static float GetAxis(std::string_view name);
+    static float GetAxisRaw(std::string_view name);
+    // Back to rest: eased axes and fed axis values go to 0.
+    static void ResetInputAxes();
+
+    // --- feeding (devices, the driver, tests) ---
+    static void SetKey(KeyCode key, bool down);
+    static void SetMousePosition(Vector2 position);
+    static void SetMouseButton(int button, bool down);
+    // Moves the mouse and sets the left button in one go, as a pointer device reports it.
+    static void SetMouse(Vector2 position, bool leftButtonDown);
+    // Relative movement (locked cursor) adds to this frame's "Mouse X"/"Mouse Y".
+    static void AddMouseDelta(Vector2 delta);
+    static void AddScroll(Vector2 delta);
+    // A finger that touches, moves and leaves. A finger id stays unique among live touches;
+    // adding a live id again moves it.
+    static void AddTouch(int fingerId, Vector2 position);
+    static void MoveTouch(int fingerId, Vector2 position);
+    static void EndTouch(int fingerId);
+    static void CancelTouch(int fingerId);
+    // A value for a named axis (an on-screen stick, a controller), kept until changed.
+    static void SetAxis(std::string_view name, float value);
+
+    // --- frame ---
+    // Applies what was fed since the last roll. The input system calls this at the start of
+    // every frame; tests that run no frames may call it directly.
+    static void Roll();
+    // Forgets every key, button, touch and axis (tests, and the window losing focus).
+    static void Reset();
+    // Makes sure the rolling system is hooked into the world's frame.
+    static void InstallSystem();
+};
+
+}  // namespace engine
