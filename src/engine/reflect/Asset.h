@@ -7,25 +7,10 @@
 #include <string_view>
 
 #include "engine/reflect/Codec.h"
+#include "engine/scene/Assets.h"
 
 namespace engine {
 
-namespace Assets {
-
-// The folder holding scenes/, prefabs/, audio/ ...: $LONGSHOT_ASSETS, else the source tree's
-// assets folder, else "assets" beside the working directory.
-const std::string& Root();
-void SetRoot(std::string dir);
-
-// True for a relative name made of plain path segments: no "..", no leading '/', no empty or
-// "." segment, no backslash or control characters. Scene files are outside input, so a name
-// never gets to point outside the assets folder.
-bool IsSafeName(std::string_view name);
-
-// Root()/folder/name + extension, or an empty string for an unsafe name.
-std::string PathOf(std::string_view folder, std::string_view name, std::string_view extension);
-
-}  // namespace Assets
 
 template <class T>
 class Asset {

@@ -73,4 +73,15 @@ bool Assets::IsSafeName(std::string_view name) {
     return true;
 }
 
+std::string Assets::PathOf(std::string_view folder, std::string_view name, std::string_view extension) {
+    if (!IsSafeName(name)) return {};
+    std::string path = Root();
+    path += '/';
+    path += folder;
+    path += '/';
+    path += name;
+    path += extension;
+    return path;
+}
+
 }  // namespace engine

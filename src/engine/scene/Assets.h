@@ -24,6 +24,8 @@ public:
     // True for asset names that stay inside their folder: one or more parts of letters,
     // digits, ' ', '_', '-' and '.' separated by '/', no part "." or "..", nothing absolute.
     static bool IsSafeName(std::string_view name);
+    // Root()/folder/name + extension, or an empty string for an unsafe name.
+    static std::string PathOf(std::string_view folder, std::string_view name, std::string_view extension);
 };
 
 }  // namespace engine
