@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "engine/driver/Executor.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
@@ -22,6 +24,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 
@@ -79,6 +82,8 @@ bool App::Start(std::string& error) {
         }
         Assets::SetRoot(options_.assets);
     }
+    Input::InstallSystem();
+    EventSystem::InstallSystem();
     SceneManager::Install();
     const std::string scene = options_.scene.empty() ? BuildList::NameOf(0) : options_.scene;
     if (scene.empty()) {
@@ -116,9 +121,12 @@ int App::RunScript(const std::vector<driver::Command>& commands, const std::stri
 void App::Shutdown() {
     if (!started_) return;
     started_ = false;
-    Log::Info("Longshot quitting after " + std::to_string(frames_) + " frames");
+    Log::Info("Longshot quitting after " + std::to_string(frames_) + (frames_ == 1 ? " frame" : " frames"));
     World::Reset();
     SceneManager::Reset();
+    Input::Reset();
+    TouchControls::Reset();
+    EventSystem::Reset();
     if (!options_.assets.empty()) Assets::SetRoot("");
     World::Get().RemoveSystem(hooks_.get());
     hooks_.reset();

@@ -56,6 +56,8 @@ const Good kGood[] = {
     {"release \"Joystick Fire\"", CommandKind::Release, "release \"Joystick Fire\""},
     {"axis \"Joystick Move X\" -1", CommandKind::Axis, "axis \"Joystick Move X\" -1"},
     {"key Escape", CommandKind::Key, "key Escape"},
+    {"key Back", CommandKind::Key, "key Back"},
+    {"key F5", CommandKind::Key, "key F5"},
     {"touch 640 360.5", CommandKind::Touch, "touch 640 360.5"},
     {"aim Enemy_3", CommandKind::Aim, "aim Enemy_3"},
     {"pref set int Coins 2147483647", CommandKind::PrefSet, "pref set int Coins 2147483647"},
@@ -123,6 +125,8 @@ const Bad kBad[] = {
     {"expect timescale fast", "line 1: expect: expected VALUE (a number), got 'fast' (usage: expect COND with COND = timescale VALUE)"},
     {"toggle Sound yes", "line 1: toggle: expected on or off, got 'yes' (usage: toggle TARGET on|off)"},
     {"touch 10", "line 1: touch: missing Y (usage: touch X Y)"},
+    {"key Escap", "line 1: key: unknown key 'Escap' (keys are named like Escape, Back, F5, Space, Return, A, Alpha1, "
+                  "UpArrow) (usage: key KEY)"},
     {"pref int Coins 3", "line 1: pref: expected 'set', got 'int' (pref as a test goes after expect or until) (usage: pref set int|float|string KEY VALUE)"},
     {"pref set int Coins", "line 1: pref: missing VALUE (usage: pref set int|float|string KEY VALUE)"},
     {"dump A B", "line 1: dump: unexpected 'B' after the command (usage: dump [TARGET])"},

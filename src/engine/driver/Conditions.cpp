@@ -13,6 +13,9 @@
 #include "engine/reflect/Codec.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::driver {
 namespace {
@@ -110,6 +113,30 @@ Observation EvaluateField(const Condition& c) {
         holds = std::fabs(Quaternion::Dot(q, f)) > 1.0f - 1e-5f;
     }
     return {holds, r.object->path() + " " + c.text + " is " + json::Write(found)};
+}
+
+Observation EvaluateText(const Condition& c) {
+    const Resolved r = ResolveTarget(c.target);
+    if (!r.object) return {false, r.problem};
+    const Text* text = r.object->GetComponent<Text>();
+    if (!text) return {false, r.object->path() + " has no Text (it has " + ComponentList(r.object) + ")"};
+    return {text->text == c.text, "text of " + r.object->path() + " is " + Q(text->text)};
+}
+
+Observation EvaluateInteractable(const Condition& c) {
+    const Resolved r = ResolveTarget(c.target);
+    if (!r.object) return {false, r.problem};
+    const GameObject* go = r.object;
+    const Selectable* s = go->GetComponent<Selectable>();
+    if (!s) return {false, go->path() + " is not a control (it has " + ComponentList(go) + ")"};
+    const std::string who = go->path();
+    if (!go->activeInHierarchy()) return {false, who + " is inactive"};
+    if (!s->isActiveAndEnabled()) return {false, who + "'s " + s->type().name + " is disabled"};
+    if (!s->interactable) return {false, who + " has interactable off"};
+    if (const CanvasGroup* g = CanvasGroup::BlockingInteraction(go))
+        return {false, who + " is locked by the CanvasGroup on " + g->gameObject->path()};
+    if (!s->IsInteractable()) return {false, who + " is not interactable"};
+    return {true, who + " is interactable"};
 }
 
 Observation EvaluateLog(const Condition& c) {
@@ -241,8 +268,8 @@ Observation Evaluate(const Condition& c) {
         }
         case ConditionKind::Active: return EvaluateActive(c, true);
         case ConditionKind::Inactive: return EvaluateActive(c, false);
-        case ConditionKind::Interactable: return {false, "interactable needs the UI module"};
-        case ConditionKind::Text: return {false, "text needs the UI module"};
+        case ConditionKind::Interactable: return EvaluateInteractable(c);
+        case ConditionKind::Text: return EvaluateText(c);
         case ConditionKind::Pref: return EvaluatePref(c);
         case ConditionKind::Field: return EvaluateField(c);
         case ConditionKind::TimeScale:

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <ostream>
 
+#include "engine/driver/Actions.h"
 #include "engine/driver/Conditions.h"
 #include "engine/driver/Targets.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchControls.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace engine::driver {
@@ -35,8 +39,11 @@ int64_t Executor::FramesFor(double seconds) const {
 bool Executor::Step(int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
         if (Platform::QuitRequested()) return false;
+        std::vector<std::function<void()>> due;
+        due.swap(afterNextFrame_);
         host_.step();
         ++frames_;
+        for (auto& f : due) f();
     }
     return true;
 }
@@ -97,15 +104,30 @@ std::string Executor::Execute(const Command& c) {
                 quit_ = true;
                 Platform::Quit();
                 return {};
-            case CommandKind::Click:
-            case CommandKind::Slider:
-            case CommandKind::Toggle:
+            case CommandKind::Click: return Click(c.target);
+            case CommandKind::Slider: return MoveSlider(c.target, c.number);
+            case CommandKind::Toggle: return SetToggle(c.target, c.on);
+            case CommandKind::Aim: return Aim(c.target);
             case CommandKind::Hold:
-            case CommandKind::Release:
-            case CommandKind::Axis:
-            case CommandKind::Key:
-            case CommandKind::Touch:
-            case CommandKind::Aim: return "input commands need the UI and input modules";
+            case CommandKind::Release: TouchControls::SetButton(c.target, c.kind == CommandKind::Hold); return {};
+            case CommandKind::Axis: TouchControls::SetAxis(c.target, float(c.number)); return {};
+            case CommandKind::Key: {
+                const std::optional<KeyCode> key = ParseKeyCode(c.target);
+                if (!key) return "unknown key '" + c.target + "'";
+                Input::SetKey(*key, true);
+                afterNextFrame_.push_back([k = *key] { Input::SetKey(k, false); });
+                return {};
+            }
+            case CommandKind::Touch: {
+                if (c.number < 0 || c.number >= Screen::width || c.number2 < 0 || c.number2 >= Screen::height)
+                    return "outside the " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + " screen";
+                // Script pixels count from the top-left, as in screenshots; input counts from the bottom-left.
+                const Vector2 at(float(c.number), float(Screen::height - c.number2));
+                const int finger = nextFinger_++;
+                Input::AddTouch(finger, at);
+                afterNextFrame_.push_back([finger] { Input::EndTouch(finger); });
+                return {};
+            }
         }
     } catch (const std::exception& e) {
         // A game callback run by the command threw; the script cannot trust what follows.

@@ -2,6 +2,11 @@
 // Runs parsed script commands against the game. Time moves only in `run`, `frames` and
 // `until`, one whole frame of the host's fixed frame time at a time, through the same frame
 // function the game's own loop uses; everything else acts between frames.
+//
+// Input takes effect in the frame that follows the command, as a device's would: `key` is
+// down during the next frame and up in the one after; `touch` begins in the next frame and
+// ends in the one after (the UI sees a tap there); `hold`, `release` and `axis` stay as set.
+// `click`, `slider` and `toggle` act on the UI at once, through its pointer flow.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -42,6 +47,11 @@ private:
     int64_t FramesFor(double seconds) const;
     std::string Until(const Command& command);
     std::string Dump(const Command& command);
+
+    // Releases of keys and touches pressed by the script, done after the next frame so the
+    // game sees the press for exactly one frame.
+    std::vector<std::function<void()>> afterNextFrame_;
+    int nextFinger_ = 100;
 
     Host host_;
     std::string scriptName_;

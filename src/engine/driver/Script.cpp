@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "engine/input/KeyCode.h"
+
 namespace engine::driver {
 namespace {
 
@@ -322,7 +324,13 @@ Command ParseLine(std::vector<Token> tokens, int line) {
             c.target = in.word("CONTROL");
             c.number = in.number("VALUE", -kMaxSeconds, kMaxSeconds);
             break;
-        case CommandKind::Key: c.target = in.word("KEY"); break;
+        case CommandKind::Key: {
+            const Token& t = in.next("KEY");
+            if (!ParseKeyCode(t.text))
+                in.Fail("unknown key " + Shown(t) + " (keys are named like Escape, Back, F5, Space, Return, A, Alpha1, UpArrow)");
+            c.target = t.text;
+            break;
+        }
         case CommandKind::Touch:
             c.number = in.number("X", -kMaxSeconds, kMaxSeconds);
             c.number2 = in.number("Y", -kMaxSeconds, kMaxSeconds);
