@@ -199,13 +199,13 @@ private:
     std::string usage_;
 };
 
-struct CommandSpec {
+struct CommandForm {
     const char* name;
     CommandKind kind;
     const char* usage;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandForm kCommands[] = {
     {"run", CommandKind::Run, "run SECONDS"},
     {"frames", CommandKind::Frames, "frames N"},
     {"until", CommandKind::Until, "until COND [SECONDS]"},
@@ -225,13 +225,13 @@ constexpr CommandSpec kCommands[] = {
     {"quit", CommandKind::Quit, "quit"},
 };
 
-struct ConditionSpec {
+struct ConditionForm {
     const char* name;
     ConditionKind kind;
     const char* usage;
 };
 
-constexpr ConditionSpec kConditions[] = {
+constexpr ConditionForm kConditions[] = {
     {"scene", ConditionKind::Scene, "scene NAME"},
     {"active", ConditionKind::Active, "active TARGET"},
     {"inactive", ConditionKind::Inactive, "inactive TARGET"},
@@ -249,13 +249,13 @@ constexpr const char* kConditionList =
 
 Condition ParseCondition(Cursor& in, const char* commandUsage) {
     const Token& head = in.next("COND");
-    const ConditionSpec* spec = nullptr;
-    for (const ConditionSpec& s : kConditions)
-        if (head.kind == TokenKind::Word && head.text == s.name) spec = &s;
-    if (!spec) in.Fail("unknown condition " + Shown(head) + "; one of " + kConditionList);
-    in.setUsage(std::string(commandUsage) + " with COND = " + spec->usage);
+    const ConditionForm* form = nullptr;
+    for (const ConditionForm& s : kConditions)
+        if (head.kind == TokenKind::Word && head.text == s.name) form = &s;
+    if (!form) in.Fail("unknown condition " + Shown(head) + "; one of " + kConditionList);
+    in.setUsage(std::string(commandUsage) + " with COND = " + form->usage);
     Condition c;
-    c.kind = spec->kind;
+    c.kind = form->kind;
     switch (c.kind) {
         case ConditionKind::Scene: c.target = in.word("NAME"); break;
         case ConditionKind::Active:
@@ -288,23 +288,23 @@ Condition ParseCondition(Cursor& in, const char* commandUsage) {
 
 Command ParseLine(std::vector<Token> tokens, int line) {
     const Token& head = tokens.front();
-    const CommandSpec* spec = nullptr;
-    for (const CommandSpec& s : kCommands)
-        if (head.kind == TokenKind::Word && head.text == s.name) spec = &s;
-    if (!spec) throw LineError{"unknown command " + Shown(head)};
+    const CommandForm* form = nullptr;
+    for (const CommandForm& s : kCommands)
+        if (head.kind == TokenKind::Word && head.text == s.name) form = &s;
+    if (!form) throw LineError{"unknown command " + Shown(head)};
 
-    Cursor in(std::move(tokens), spec->name, spec->usage);
+    Cursor in(std::move(tokens), form->name, form->usage);
     Command c;
-    c.kind = spec->kind;
+    c.kind = form->kind;
     c.line = line;
     switch (c.kind) {
         case CommandKind::Run: c.number = in.number("SECONDS", 0.0, kMaxSeconds); break;
         case CommandKind::Frames: c.number = double(in.whole("N", 0, kMaxFrames)); break;
         case CommandKind::Until:
-            c.condition = ParseCondition(in, spec->usage);
+            c.condition = ParseCondition(in, form->usage);
             c.number = in.atEnd() ? kDefaultUntilSeconds : in.number("SECONDS", 0.0, kMaxSeconds);
             break;
-        case CommandKind::Expect: c.condition = ParseCondition(in, spec->usage); break;
+        case CommandKind::Expect: c.condition = ParseCondition(in, form->usage); break;
         case CommandKind::Click:
         case CommandKind::Aim: c.target = in.word("TARGET"); break;
         case CommandKind::Slider:
@@ -401,13 +401,13 @@ std::string PrefValueText(PrefType type, const json::Value& v) {
 }  // namespace
 
 const char* CommandName(CommandKind kind) {
-    for (const CommandSpec& s : kCommands)
+    for (const CommandForm& s : kCommands)
         if (s.kind == kind) return s.name;
     return "?";
 }
 
 const char* ConditionName(ConditionKind kind) {
-    for (const ConditionSpec& s : kConditions)
+    for (const ConditionForm& s : kConditions)
         if (s.kind == kind) return s.name;
     return "?";
 }
