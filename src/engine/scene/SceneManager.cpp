@@ -95,8 +95,9 @@ public:
         Log::Info("Scene '" + scene->name + "' loaded");
         // Copy: a callback may add or remove callbacks.
         const auto callbacks = loadedCallbacks;
-        for (const auto& [token, f] : callbacks) {
+        for (const auto& entry : callbacks) {
             if (w.activeScene() != scene) break;  // a callback switched again at once
+            const auto& f = entry.second;
             World::Guard(nullptr, "sceneLoaded", [&] { f(*scene); });
         }
     }
