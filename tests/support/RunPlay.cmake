@@ -8,8 +8,11 @@
 #   # args: ARG ...           extra command-line arguments (e.g. --scene DriverTest);
 #                             @SCRIPT_DIR@ stands for the script's folder, so test scenes
 #                             are reached with --assets @SCRIPT_DIR@
+#   # restart                 ends one run of the program and starts the next, with the same
+#                             data directory (what a player keeps across runs); line numbers
+#                             in messages stay those of the whole script
 # Texts are taken as they stand.
-file(REMOVE_RECURSE ${DATA})
+file(REMOVE_RECURSE ${DATA} ${DATA}-runs)
 file(MAKE_DIRECTORY ${DATA})
 
 # CMake lists split on ';' and group on '[' ']': the script and the program's output are
@@ -52,8 +55,45 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-execute_process(COMMAND ${BIN} --headless --seed 1 --data-dir ${DATA} ${extra_args} --script ${SCRIPT}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# Split at "# restart" lines into runs; each run's file keeps the script's line numbers by
+# starting with blank lines in place of the earlier runs.
+set(runs "")
+set(current "")
+set(padding "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "\r$" "" line "${line}")
+  if(line STREQUAL "# restart")
+    list(APPEND runs "${current}")
+    string(REGEX REPLACE "[^\n]*\n" "\n" padding "${current}\n")
+    set(current "${padding}")
+  else()
+    string(APPEND current "${line}\n")
+  endif()
+endforeach()
+list(APPEND runs "${current}")
+list(LENGTH runs run_count)
+get_filename_component(script_name ${SCRIPT} NAME)
+set(out "")
+set(err "")
+set(index 0)
+foreach(run_text IN LISTS runs)
+  math(EXPR index "${index} + 1")
+  if(run_count EQUAL 1)
+    set(run_file ${SCRIPT})
+  else()
+    unmask(run_text)
+    # Same file name in a folder of its own, so messages still name the script.
+    set(run_file ${DATA}-runs/${index}/${script_name})
+    file(WRITE ${run_file} "${run_text}")
+  endif()
+  execute_process(COMMAND ${BIN} --headless --seed 1 --data-dir ${DATA} ${extra_args} --script ${run_file}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE run_out ERROR_VARIABLE run_err)
+  string(APPEND out "${run_out}")
+  string(APPEND err "${run_err}")
+  if(NOT index EQUAL run_count AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "${SCRIPT}: run ${index} of ${run_count} failed (exit ${rc})\n--- stdout ---\n${out}--- stderr ---\n${err}")
+  endif()
+endforeach()
 
 set(masked_out "${out}")
 set(masked_err "${err}")
