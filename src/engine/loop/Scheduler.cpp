@@ -76,9 +76,10 @@ Coroutine Scheduler::Start(Component* owner, Routine routine, std::string method
     nextName_.clear();
     routines_.push_back(std::move(r));
     ++owner->routines_;
-    lastStarted_ = Coroutine{id};
     // Runs at once up to the first wait, as the game expects.
     Resume(routines_.size() - 1);
+    // After the first run: routines it started on the way must not pass for this one.
+    lastStarted_ = Coroutine{id};
     return Coroutine{id};
 }
 
