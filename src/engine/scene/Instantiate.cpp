@@ -97,8 +97,13 @@ GameObject* Instantiator::Clone(GameObject* original, Transform* parent, bool wo
         t->SetPosition(*position);
         t->SetRotation(*rotation);
     } else if (parent && worldPositionStays) {
-        t->SetPosition(original->transform_->position());
-        t->SetRotation(original->transform_->rotation());
+        // The whole world placement stays, as with SetParent(parent, true): scale too.
+        const Transform* from = original->transform_;
+        t->SetPosition(from->position());
+        t->SetRotation(from->rotation());
+        const Vector3 ws = from->lossyScale(), ps = parent->lossyScale();
+        auto ratio = [](float w, float p) { return p == 0.0f ? 0.0f : w / p; };
+        t->SetLocalScale({ratio(ws.x, ps.x), ratio(ws.y, ps.y), ratio(ws.z, ps.z)});
     }
     w.RefreshActivity(copy);
     return copy;
