@@ -227,6 +227,34 @@ TEST_F(LifecycleTest, AComponentEnabledDuringFrameFiveStartsBeforeItsFirstUpdate
                                       "A.LateUpdate", "L.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, UpdatesKeepTheirOrderAsScriptsLeaveAndComeBack) {
+    NoFixedSteps();
+    std::vector<Probe*> p;
+    for (const char* name : {"A", "B", "C", "D", "E"}) p.push_back(MakeProbe(name));
+    Step();
+    auto updates = [] { return Only(CallLog::Take(), {"Update"}); };
+    updates();
+
+    p[1]->SetEnabled(false);
+    p[3]->gameObject->SetActive(false);
+    Step();
+    EXPECT_EQ(updates(), (Lines{"A.Update", "C.Update", "E.Update"}));
+    p[1]->SetEnabled(true);  // back at the end of the order
+    Object::Destroy(p[2]->gameObject);
+    Step();
+    EXPECT_EQ(updates(), (Lines{"A.Update", "C.Update", "E.Update", "B.Update"}));
+    p[3]->gameObject->SetActive(true);
+    p[0]->SetEnabled(false);
+    Step();
+    EXPECT_EQ(updates(), (Lines{"E.Update", "B.Update", "D.Update"}));
+    p[0]->SetEnabled(true);
+    p[0]->SetEnabled(false);
+    p[0]->SetEnabled(true);
+    Step(2);
+    EXPECT_EQ(updates(), (Lines{"E.Update", "B.Update", "D.Update", "A.Update", "E.Update", "B.Update", "D.Update",
+                                "A.Update"}));
+}
+
 TEST_F(LifecycleTest, ChildrenOfAnInactiveParentWakeWhenItActivates) {
     NoFixedSteps();
     GameObject* parent = Make("P");
