@@ -21,7 +21,7 @@ struct Instantiator::CopyJob {
     std::vector<Object*> originals;
 
     GameObject* CopyTree(GameObject* src, Scene* scene) {
-        auto* dst = new GameObject(GameObject::Detached{}, src->name, src->transform_->type());
+        auto* dst = new GameObject(GameObject::Detached{}, src->name, src->transform_->type(), src->components_.size());
         dst->tag = src->tag;
         dst->layer = src->layer;
         dst->activeSelf_ = src->activeSelf_;
@@ -33,7 +33,6 @@ struct Instantiator::CopyJob {
         src->transform_->copyScratch_ = dst->transform_;
         originals.push_back(src->transform_);
 
-        dst->components_.reserve(src->components_.size());
         for (std::size_t i = 1; i < src->components_.size(); ++i) {
             Component* c = src->components_[i];
             if (c->dying_ || !c->type().create) continue;
