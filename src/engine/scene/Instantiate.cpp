@@ -10,7 +10,10 @@ namespace {
 
 void CopyFields(const TypeInfo& type, Object* dst, Object* src) {
     for (const TypeInfo* t = &type; t; t = t->base)
-        for (const FieldInfo& f : t->fields) f.codec->copy(f.address(dst), f.address(src));
+        for (const FieldInfo& f : t->fields) {
+            if (f.copyBetween) f.copyBetween(dst, src);
+            else f.codec->copy(f.address(dst), f.address(src));
+        }
 }
 
 }  // namespace
