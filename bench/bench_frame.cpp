@@ -1,5 +1,6 @@
 // One frame of the world with 10,000 moving scripts, beside the plainest loop doing the same
-// work: virtual Update calls on heap objects. The ratio shows what the frame loop costs.
+// work: virtual Update calls on heap objects. The ratio shows what the frame costs; a third
+// loop, laid out in memory as the world is, tells the loop's own cost from the memory's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,11 +26,15 @@ class BenchMover : public MonoBehaviour {
     LS_OBJECT(BenchMover, MonoBehaviour)
 public:
     Vector3 velocity{1.0f, 0.0f, 0.5f};
-    void Update() override { transform->SetLocalPosition(transform->localPosition() + velocity * Time::deltaTime); }
+    void Update() override {
+        transform->SetLocalPosition(transform->localPosition() + velocity * Time::deltaTime);
+    }
 };
 
 LS_REGISTER(BenchMover)
-void BenchMover::Reflect(TypeBuilder<BenchMover>& t) { t.base<MonoBehaviour>().field<&BenchMover::velocity>("velocity"); }
+void BenchMover::Reflect(TypeBuilder<BenchMover>& t) {
+    t.base<MonoBehaviour>().field<&BenchMover::velocity>("velocity");
+}
 
 namespace {
 
@@ -140,7 +145,9 @@ void BM_FrameOverPlainLoop(benchmark::State& state) {
     auto list = BuildPlain();
     SpreadWorld spread = BuildSpread();
     double frameSeconds = 0.0, plainSeconds = 0.0, spreadSeconds = 0.0;
-    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     // Each in a batch of its own, so none runs with caches the others have just filled.
     constexpr int kBatch = 16;
     for (auto _ : state) {

@@ -55,7 +55,8 @@ public:
 using Probe = LifecycleProbe;
 
 // Keeps the entries whose callback is one of `callbacks`.
-inline std::vector<std::string> Only(const std::vector<std::string>& lines, std::initializer_list<const char*> callbacks) {
+inline std::vector<std::string> Only(const std::vector<std::string>& lines,
+                                     std::initializer_list<const char*> callbacks) {
     std::vector<std::string> out;
     for (const std::string& line : lines)
         for (const char* c : callbacks)

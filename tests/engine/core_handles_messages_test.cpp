@@ -117,7 +117,9 @@ TEST_F(HandleTest, UsingADeadHandleIsLoggedAndTheFrameGoesOn) {
         };
         CallLog::Take();
         Step(2);
-        const std::string expected = std::string(c.callback) + " of LifecycleProbe on 'A' failed: use of a destroyed or missing object (engine::GameObject)";
+        const std::string expected = std::string(c.callback) +
+                                     " of LifecycleProbe on 'A' failed: use of a destroyed or missing object"
+                                     " (engine::GameObject)";
         EXPECT_TRUE(Log::Contains(expected)) << expected;
         const Lines log = CallLog::Take();
         EXPECT_EQ(std::count(log.begin(), log.end(), "not reached"), 0);
