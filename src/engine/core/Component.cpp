@@ -51,10 +51,13 @@ Coroutine MonoBehaviour::StartCoroutine(std::string_view methodName, const Varia
     }
     // The method's thunk starts the routine it returns, under this name for StopCoroutine.
     Scheduler& s = World::Get().scheduler();
+    const Coroutine before = s.LastStarted();
     s.NameNextRoutine(methodName);
     m->invoke(this, arg);
     s.NameNextRoutine({});
-    return s.LastStarted();
+    // A method that is no routine starts nothing: no handle, rather than an older routine's.
+    const Coroutine started = s.LastStarted();
+    return started.id != before.id ? started : Coroutine{};
 }
 
 void MonoBehaviour::StopCoroutine(Coroutine handle) {

@@ -26,7 +26,9 @@ GameObject::GameObject(std::string name_, const TypeInfo* transformType) : name(
     w.RefreshActivity(this);
 }
 
-GameObject::GameObject(Detached, std::string name_, const TypeInfo& transformType) : name(std::move(name_)) {
+GameObject::GameObject(Detached, std::string name_, const TypeInfo& transformType, std::size_t componentCount)
+    : name(std::move(name_)) {
+    components_.reserve(componentCount);
     transform_ = static_cast<Transform*>(transformType.create());
     transform_->gameObject = this;
     transform_->transform = transform_;

@@ -66,8 +66,8 @@ private:
     friend class Instantiator;
     friend class SceneBuilder;  // marks the objects of a loaded prefab as templates
     struct Detached {};
-    // An object outside every scene, for copies being assembled.
-    GameObject(Detached, std::string name, const TypeInfo& transformType);
+    // An object outside every scene, for copies being assembled, with room for its components.
+    GameObject(Detached, std::string name, const TypeInfo& transformType, std::size_t componentCount);
     template <class T> static bool Matches(const Component* c);
     // Walks the subtree in depth-first order while f returns true.
     template <class F> void ForEachInChildren(bool includeInactive, F&& f) const;

@@ -1,5 +1,7 @@
 #include "engine/core/Handle.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <string>
 
 namespace engine {
@@ -27,7 +29,12 @@ void HandleTable::Release(HandleId id) {
 }
 
 void ThrowDeadReference(const char* typeName) {
-    throw DeadReference(std::string("use of a destroyed or missing object (") + typeName + ")");
+    // typeid names are mangled; the log is read by people fixing scenes.
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+    const std::string name = status == 0 && readable ? readable : typeName;
+    std::free(readable);
+    throw DeadReference("use of a destroyed or missing object (" + name + ")");
 }
 
 }  // namespace engine

@@ -72,7 +72,8 @@ private:
 struct Routine::ChildAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child; }
-    void await_suspend(Handle parent);
+    // Starts the child; the parent only suspends if the child is still running.
+    bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
 };
 inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }

@@ -32,13 +32,15 @@ void Routine::promise_type::unhandled_exception() {
 
 Routine::Handle Scheduler::Current() { return g_current; }
 
-void Routine::ChildAwaiter::await_suspend(Handle parent) {
+bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     Scheduler& s = World::Get().scheduler();
     auto& w = parent.promise().wait;
     w = {};
     w.kind = WaitState::Child;
     w.startFrame = detail::CurrentFrame();
     w.child = s.StartChildOf(parent.promise().id, std::move(child)).id;
+    // A child that ended without waiting is a plain call: go on, unless it stopped the parent.
+    return s.IsRunning(w.child) || !s.IsRunning(parent.promise().id);
 }
 
 bool Coroutine::await_ready() const noexcept { return !World::Get().scheduler().IsRunning(id); }
@@ -74,9 +76,10 @@ Coroutine Scheduler::Start(Component* owner, Routine routine, std::string method
     nextName_.clear();
     routines_.push_back(std::move(r));
     ++owner->routines_;
-    lastStarted_ = Coroutine{id};
     // Runs at once up to the first wait, as the game expects.
     Resume(routines_.size() - 1);
+    // After the first run: routines it started on the way must not pass for this one.
+    lastStarted_ = Coroutine{id};
     return Coroutine{id};
 }
 
@@ -99,7 +102,19 @@ void Scheduler::Resume(std::size_t index) {
     Running* again = FindRunning(id);
     if (!again) return;
     again->running = false;
+    const bool ended = h.done() && !again->stopped;
     if (again->stopped || h.done()) Finish(std::size_t(again - routines_.data()));
+    if (ended) ResumeWaitersOf(id);
+}
+
+// Routines awaiting one that just ended go on in the same frame, as after a plain call.
+void Scheduler::ResumeWaitersOf(uint64_t id) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        const Running& r = routines_[i];
+        if (!r.handle || r.stopped || r.running || !r.owner) continue;
+        const WaitState& w = r.handle.promise().wait;
+        if (w.kind == WaitState::Child && w.child == id) Resume(i);
+    }
 }
 
 void Scheduler::Finish(std::size_t index) {

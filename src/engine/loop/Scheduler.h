@@ -63,6 +63,7 @@ private:
     bool Ready(const Running& r, Point which) const;
     void Resume(std::size_t index);
     void Finish(std::size_t index);
+    void ResumeWaitersOf(uint64_t id);
     Running* FindRunning(uint64_t id);
     const Running* FindRunning(uint64_t id) const;
     void CompactRoutines();

@@ -49,6 +49,7 @@ void World::Teardown() {
     destroyQueue_.clear();
     scheduler_.Clear();
     for (auto& list : phases_) list.clear();
+    for (bool& dirty : phasesDirty_) dirty = false;
     fixedAccumulator_ = 0.0;
 }
 
@@ -194,6 +195,10 @@ void World::FlushDestroys() {
 
 void World::Compact() {
     for (int p = 0; p < 4; ++p) {
+        // Only lists that lost members have holes; the others are left alone, so a frame
+        // does not touch every component a second time.
+        if (!phasesDirty_[p]) continue;
+        phasesDirty_[p] = false;
         auto& list = phases_[p];
         std::size_t out = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -217,6 +222,7 @@ void World::SetPhases(Component* c, bool on) {
         } else if (!on && slot >= 0) {
             phases_[p][std::size_t(slot)] = nullptr;
             slot = -1;
+            phasesDirty_[p] = true;
         }
     }
 }

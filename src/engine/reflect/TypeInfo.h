@@ -35,6 +35,8 @@ struct FieldInfo {
     // Address of the field inside an instance. `self` is an Object* for components and a
     // pointer to the record itself for plain records.
     void* (*address)(void* self) = nullptr;
+    // Copies the field from one instance to another in one call (copies of object trees).
+    void (*copyBetween)(void* dst, void* src) = nullptr;
     const TypeInfo* owner = nullptr;
 };
 
@@ -82,6 +84,8 @@ public:
 
 template <class M>
 const FieldCodec& CodecFor();
+template <class M>
+struct Codec;
 
 template <class T>
 class TypeBuilder {
@@ -102,6 +106,7 @@ public:
         f.name = name;
         f.codec = &CodecFor<M>();
         f.address = [](void* self) -> void* { return &(Self(self)->*Member); };
+        f.copyBetween = [](void* dst, void* src) { Codec<M>::Copy(&(Self(dst)->*Member), &(Self(src)->*Member)); };
         f.owner = &info_;
         info_.fields.push_back(std::move(f));
         return *this;

@@ -10,7 +10,10 @@ namespace {
 
 void CopyFields(const TypeInfo& type, Object* dst, Object* src) {
     for (const TypeInfo* t = &type; t; t = t->base)
-        for (const FieldInfo& f : t->fields) f.codec->copy(f.address(dst), f.address(src));
+        for (const FieldInfo& f : t->fields) {
+            if (f.copyBetween) f.copyBetween(dst, src);
+            else f.codec->copy(f.address(dst), f.address(src));
+        }
 }
 
 }  // namespace
@@ -21,7 +24,7 @@ struct Instantiator::CopyJob {
     std::vector<Object*> originals;
 
     GameObject* CopyTree(GameObject* src, Scene* scene) {
-        auto* dst = new GameObject(GameObject::Detached{}, src->name, src->transform_->type());
+        auto* dst = new GameObject(GameObject::Detached{}, src->name, src->transform_->type(), src->components_.size());
         dst->tag = src->tag;
         dst->layer = src->layer;
         dst->activeSelf_ = src->activeSelf_;
@@ -33,7 +36,6 @@ struct Instantiator::CopyJob {
         src->transform_->copyScratch_ = dst->transform_;
         originals.push_back(src->transform_);
 
-        dst->components_.reserve(src->components_.size());
         for (std::size_t i = 1; i < src->components_.size(); ++i) {
             Component* c = src->components_[i];
             if (c->dying_ || !c->type().create) continue;
@@ -97,8 +99,13 @@ GameObject* Instantiator::Clone(GameObject* original, Transform* parent, bool wo
         t->SetPosition(*position);
         t->SetRotation(*rotation);
     } else if (parent && worldPositionStays) {
-        t->SetPosition(original->transform_->position());
-        t->SetRotation(original->transform_->rotation());
+        // The whole world placement stays, as with SetParent(parent, true): scale too.
+        const Transform* from = original->transform_;
+        t->SetPosition(from->position());
+        t->SetRotation(from->rotation());
+        const Vector3 ws = from->lossyScale(), ps = parent->lossyScale();
+        auto ratio = [](float w, float p) { return p == 0.0f ? 0.0f : w / p; };
+        t->SetLocalScale({ratio(ws.x, ps.x), ratio(ws.y, ps.y), ratio(ws.z, ps.z)});
     }
     w.RefreshActivity(copy);
     return copy;
