@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Pool.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -33,6 +34,10 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Every object lives in the object pool (engine/core/Pool.h).
+    static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
 
     static const TypeInfo& StaticType();
     virtual const TypeInfo& type() const { return StaticType(); }
