@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/Gl.h"
 
 namespace engine::gl {
@@ -42,6 +43,7 @@ bool Program::Build(const char* name, const char* vertex, const char* fragment, 
     Release();
     const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
     std::string log;
+    detail::DriverAllocations compilerCaches;
     const unsigned vs = Compile(GL_VERTEX_SHADER, header + vertex, log);
     if (!vs) {
         if (error) *error = std::string(name) + " vertex shader: " + log;

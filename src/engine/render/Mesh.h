@@ -62,10 +62,10 @@ public:
     // and cylinder 2 high and 1 wide, cone 2 high with a base of diameter 1, plane 10 x 10 on
     // the ground facing up, quad 1 x 1 facing -z).
     static Mesh Cube();
-    static Mesh Sphere(int segments = 14, int rings = 9);
-    static Mesh Capsule(int segments = 14, int capRings = 4);
-    static Mesh Cylinder(int segments = 14);
-    static Mesh Cone(int segments = 14);
+    static Mesh Sphere(int segments = 16, int rings = 8);
+    static Mesh Capsule(int segments = 16, int capRings = 4);
+    static Mesh Cylinder(int segments = 16);
+    static Mesh Cone(int segments = 16);
     static Mesh Plane(int cells = 10);
     static Mesh Quad();
 

@@ -13,6 +13,7 @@
 #include "engine/reflect/Register.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFilters.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Light.h"
@@ -79,6 +80,17 @@ struct Target {
     }
     void Forget() { *this = Target{}; }
 };
+
+// The software driver builds and caches code for each new combination of state at the
+// first draw that uses it.
+void DrawIndexed(int count) {
+    detail::DriverAllocations shaderVariants;
+    gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+}
+void DrawFullScreenTriangle() {
+    detail::DriverAllocations shaderVariants;
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+}
 
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
 
@@ -402,7 +414,7 @@ void RenderSystem::DrawSky(const Camera& cam) {
     gl::Uniform3f(sky_.Loc("uHorizon"), horizon.r, horizon.g, horizon.b);
     gl::Uniform3f(sky_.Loc("uGround"), ground.r, ground.g, ground.b);
     gl::BindVertexArray(emptyVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    DrawFullScreenTriangle();
     ++drawCalls;
     gl::DepthMask(GL_TRUE);
 }
@@ -449,7 +461,7 @@ void RenderSystem::DrawItem(const Item& it, const Camera& cam) {
         SetMaterial(r->material, false);
         gl::Enable(GL_CULL_FACE);
         gl::BindVertexArray(it.mesh->gpu.vao);
-        gl::DrawElements(GL_TRIANGLES, it.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawIndexed(it.mesh->gpu.indexCount);
         ++drawCalls;
         return;
     }
@@ -469,7 +481,7 @@ void RenderSystem::DrawItem(const Item& it, const Camera& cam) {
     SetMaterial(r->material, false);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(scratch_.gpu.vao);
-    gl::DrawElements(GL_TRIANGLES, scratch_.gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawIndexed(scratch_.gpu.indexCount);
     ++drawCalls;
 }
 
@@ -507,7 +519,7 @@ void RenderSystem::ApplyFilters(Camera& cam, const Rect& px) {
     if (rgb) gl::Uniform3f(post_.Loc("uRgb"), rgb->red * rgb->brightness, rgb->green * rgb->brightness, rgb->blue * rgb->brightness);
     else gl::Uniform3f(post_.Loc("uRgb"), 1, 1, 1);
     gl::BindVertexArray(emptyVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    DrawFullScreenTriangle();
     ++drawCalls;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/Gl.h"
 
 namespace engine {
@@ -64,6 +65,7 @@ bool TryContext(int width, int height, bool fullscreen, bool gles, std::string& 
 bool Window::Open(int width, int height, bool fullscreen, std::string* error) {
     if (s.window) return Fail(error, "the window is already open");
     if (width <= 0 || height <= 0) return Fail(error, "the window size must be positive");
+    detail::DriverAllocations driverSetUp;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return Fail(error, std::string("no video device: ") + SDL_GetError());
@@ -132,7 +134,11 @@ bool Window::SetVSync(bool on) {
 void Window::PollEvents(const EventHandler& handler) {
     if (s.window && Screen::fullScreen != s.fullScreen) SetFullScreen(Screen::fullScreen);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    for (;;) {
+        {
+            detail::DriverAllocations eventQueue;
+            if (!SDL_PollEvent(&e)) break;
+        }
         if (e.type == SDL_QUIT) s.quit = true;
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) s.quit = true;
@@ -148,6 +154,7 @@ void Window::PollEvents(const EventHandler& handler) {
 bool Window::QuitRequested() { return s.quit; }
 
 void Window::Present() {
+    detail::DriverAllocations swapChain;
     if (s.window) SDL_GL_SwapWindow(s.window);
 }
 
