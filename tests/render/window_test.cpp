@@ -23,6 +23,7 @@
 #include "engine/render/Png.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 
 using namespace engine;
@@ -208,6 +209,50 @@ TEST_F(WindowRender, FiltersAndASecondCameraChangeThePicture) {
     EXPECT_LT(corner.g, 60);
     const Rgb outside = At(img, 400, img.height - 20);
     EXPECT_FALSE(outside.r > 200 && outside.b > 200 && outside.g < 60);
+}
+
+TEST_F(WindowRender, TexturesShowTheRightWayUpWithOffsetAndTiling) {
+    // 2x2: red, green on top; blue, white below.
+    Texture* checker = Texture::Register("Checker", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    checker->filterMode = FilterMode::Point;
+    GameObject* quad = Prim("Quad", {0, 0, 2}, {4, 4, 1}, Color::white);
+    auto* mr = quad->GetComponent<MeshRenderer>();
+    mr->material.mainTexture = "Checker";
+    mr->material.unlit = true;
+    auto* cam = (new GameObject("Cam"))->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    Frames(1);
+    Png::Image img = Shot("render_texture.png");
+    auto near = [](Rgb c, int r, int g, int b) { return std::abs(c.r - r) < 8 && std::abs(c.g - g) < 8 && std::abs(c.b - b) < 8; };
+    EXPECT_TRUE(near(At(img, 480, 200), 255, 0, 0));
+    EXPECT_TRUE(near(At(img, 800, 200), 0, 255, 0));
+    EXPECT_TRUE(near(At(img, 480, 520), 0, 0, 255));
+    EXPECT_TRUE(near(At(img, 800, 520), 255, 255, 255));
+    // Half a picture across: the right half of the quad now starts with red again.
+    mr->material.SetTextureOffset("_MainTex", {0.5f, 0});
+    Frames(1);
+    img = Shot("render_texture_offset.png");
+    EXPECT_TRUE(near(At(img, 480, 200), 0, 255, 0));
+    EXPECT_TRUE(near(At(img, 800, 200), 255, 0, 0));
+    mr->material.SetTextureOffset("_MainTex", {0, 0});
+    mr->material.SetTextureScale("_MainTex", {2, 1});  // two pictures across
+    Frames(1);
+    img = Shot("render_texture_tiled.png");
+    EXPECT_TRUE(near(At(img, 560, 200), 0, 255, 0));
+    EXPECT_TRUE(near(At(img, 720, 200), 255, 0, 0));
+}
+
+TEST_F(WindowRender, FullScreenSwitchFollowsScreenFullScreen) {
+    BuildGallery();
+    Screen::fullScreen = true;  // as game code sets it
+    Frames(2);
+    EXPECT_TRUE(Window::IsFullScreen());
+    EXPECT_GT(Screen::width, 0);
+    Window::SetFullScreen(false);
+    Frames(2);
+    EXPECT_FALSE(Window::IsFullScreen());
+    EXPECT_FALSE(Screen::fullScreen);
+    EXPECT_EQ(Shot("render_windowed.png").width, Screen::width);
 }
 
 }  // namespace
