@@ -23,8 +23,7 @@ TEST_P(BuiltinMesh, HasFlatOutwardFacesAndTheEngineSize) {
     ASSERT_NE(m, nullptr);
     ASSERT_FALSE(m->triangles.empty());
     ASSERT_EQ(m->triangles.size() % 3, 0u);
-    // Flat: each triangle has vertices of its own.
-    EXPECT_EQ(m->vertices.size(), m->triangles.size());
+    for (uint32_t i : m->triangles) ASSERT_LT(i, m->vertices.size());
     EXPECT_EQ(m->normals.size(), m->vertices.size());
     EXPECT_EQ(m->uv.size(), m->vertices.size());
     EXPECT_TRUE(m->bounds().size() == e.size) << m->bounds().size().x << " " << m->bounds().size().y << " "
@@ -65,13 +64,27 @@ TEST(BuiltinMeshes, OpenShapesFaceTheirFront) {
 
 TEST(BuiltinMeshes, LowPolyCounts) {
     EXPECT_EQ(Mesh::Builtin("Cube")->triangles.size(), 36u);   // 6 faces, 2 triangles each
+    EXPECT_EQ(Mesh::Builtin("Cube")->vertices.size(), 24u);    // the corners of a face are shared
     EXPECT_EQ(Mesh::Builtin("Quad")->triangles.size(), 6u);
     EXPECT_EQ(Mesh::Builtin("Plane")->triangles.size(), 600u);  // 10 x 10 cells
-    // A cylinder of 16 sides: two triangles per side and one per side on each cap.
-    EXPECT_EQ(Mesh::Builtin("Cylinder")->triangles.size(), 16u * 4 * 3);
-    EXPECT_EQ(Mesh::Builtin("Cone")->triangles.size(), 16u * 2 * 3);
+    // A cylinder of 12 sides: two triangles per side and one per side on each cap; four
+    // corners per side, and on each cap the centre and a ring (with the seam vertex twice, as
+    // its two ends have different uv).
+    EXPECT_EQ(Mesh::Builtin("Cylinder")->triangles.size(), 12u * 4 * 3);
+    EXPECT_EQ(Mesh::Builtin("Cylinder")->vertices.size(), 12u * 4 + 2 * 14);
+    EXPECT_EQ(Mesh::Builtin("Cone")->triangles.size(), 12u * 2 * 3);
     // A sphere's pole rows are fans: the zero-area halves of their quads are dropped.
-    EXPECT_EQ(Mesh::Builtin("Sphere")->triangles.size(), (16u * 2 * 8 - 2 * 16) * 3);
+    EXPECT_EQ(Mesh::Builtin("Sphere")->triangles.size(), (12u * 2 * 6 - 2 * 12) * 3);
+}
+
+TEST(BuiltinMeshes, RoundShapesHaveACoarseVersionOfTheSameSize) {
+    for (const char* name : {"Sphere", "Capsule", "Cylinder", "Cone"}) {
+        const Mesh* fine = Mesh::Builtin(name);
+        ASSERT_NE(fine->coarse(), nullptr) << name;
+        EXPECT_LE(fine->coarse()->triangles.size() * 3, fine->triangles.size() * 2) << name;
+        EXPECT_TRUE(fine->coarse()->bounds().size() == fine->bounds().size()) << name;
+    }
+    EXPECT_EQ(Mesh::Builtin("Cube")->coarse(), nullptr);
 }
 
 TEST(BuiltinMeshes, LookupIgnoresCaseAndRefusesOtherNames) {

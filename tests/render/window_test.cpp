@@ -142,7 +142,10 @@ protected:
 TEST_F(WindowRender, DrawsALitFoggedSceneUnderASky) {
     BuildGallery();
     Frames(20);
-    EXPECT_GT(Renderer::drawCalls(), 15);
+    // Sky, one instanced draw per kind of mesh (plane, cube, sphere, capsule, cylinder, cone,
+    // quad; far trees add their coarse cylinder and cone), the particles and the line.
+    EXPECT_GE(Renderer::drawCalls(), 10);
+    EXPECT_LE(Renderer::drawCalls(), 12);
     const Png::Image img = Shot("render_gallery.png");
     ASSERT_EQ(img.width, Screen::width);
     ASSERT_EQ(img.height, Screen::height);

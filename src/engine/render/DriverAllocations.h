@@ -13,6 +13,8 @@ struct DriverAllocations {
 #if defined(__SANITIZE_ADDRESS__)
     DriverAllocations() { __lsan_disable(); }
     ~DriverAllocations() { __lsan_enable(); }
+#else
+    DriverAllocations() {}  // user-provided, so a scope variable is not "unused"
 #endif
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;

@@ -95,26 +95,37 @@ int Program::Loc(const char* uniform) const {
 }
 
 // Lit, flat-shaded surfaces (normals come flat from the meshes), with texture, vertex colour,
-// emission and fog. Lines and particles use the same program with uUnlit = 1.
+// emission and fog, drawn instanced. Lines and particles use the same program, unlit.
 const char* const kLitVertex = R"(
 in vec3 aPos;
 in vec3 aNormal;
 in vec2 aUV;
 in vec4 aColor;
-uniform mat4 uModel;
+// Per instance: placement, normal matrix, material colour, emission (w: unlit), uv transform.
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+in vec3 iNormal0;
+in vec3 iNormal1;
+in vec3 iNormal2;
+in vec4 iColor;
+in vec4 iEmission;
+in vec4 iTexST;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uTexST;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+out vec4 vEmission;
 out vec3 vWorld;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUV = aUV * uTexST.xy + uTexST.zw;
-    vColor = aColor;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vUV = aUV * iTexST.xy + iTexST.zw;
+    vColor = aColor * iColor;
+    vEmission = iEmission;
     gl_Position = uViewProj * w;
 }
 )";
@@ -123,11 +134,9 @@ const char* const kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+in vec4 vEmission;
 in vec3 vWorld;
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -136,13 +145,13 @@ uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTex, vUV) * uColor * vColor;
+    vec4 base = texture(uTex, vUV) * vColor;
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, uLightDir), 0.0);
     // Faces turned up catch a little more of the sky than those turned down.
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
     vec3 lit = base.rgb * (ambient + uLightColor * ndl);
-    vec3 rgb = mix(lit, base.rgb, uUnlit) + uEmission;
+    vec3 rgb = mix(lit, base.rgb, vEmission.w) + vEmission.rgb;
     if (uFog.x > 0.5) {
         float d = length(vWorld - uEye);
         float f;

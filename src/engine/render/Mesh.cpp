@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -107,17 +108,27 @@ struct Builder {
     Mesh Done(const char* name) {
         m.name = name;
         m.MakeFlat();
-        // Drop the degenerate triangles at the poles of a ring mesh (zero area, no normal).
+        // Drop the zero-area triangles at the poles of a ring mesh, then let the corners of one
+        // flat face (a quad, a cap) share vertices again: same place, normal and uv.
         Mesh out;
         out.name = name;
+        std::map<std::array<int32_t, 8>, uint32_t> seen;
+        auto key = [](Vector3 p, Vector3 n, Vector2 t) {
+            auto q = [](float f) { return int32_t(std::lround(f * 4096.0f)); };
+            return std::array<int32_t, 8>{q(p.x), q(p.y), q(p.z), q(n.x), q(n.y), q(n.z), q(t.x), q(t.y)};
+        };
         for (std::size_t i = 0; i + 2 < m.vertices.size(); i += 3) {
             const Vector3 n = Vector3::Cross(m.vertices[i + 1] - m.vertices[i], m.vertices[i + 2] - m.vertices[i]);
             if (n.sqrMagnitude() < 1e-12f) continue;
-            for (int k = 0; k < 3; ++k) {
-                out.vertices.push_back(m.vertices[i + k]);
-                out.normals.push_back(m.normals[i + k]);
-                out.uv.push_back(m.uv[i + k]);
-                out.triangles.push_back(uint32_t(out.triangles.size()));
+            for (std::size_t k = i; k < i + 3; ++k) {
+                const auto [it, fresh] = seen.try_emplace(key(m.vertices[k], m.normals[k], m.uv[k]),
+                                                          uint32_t(out.vertices.size()));
+                if (fresh) {
+                    out.vertices.push_back(m.vertices[k]);
+                    out.normals.push_back(m.normals[k]);
+                    out.uv.push_back(m.uv[k]);
+                }
+                out.triangles.push_back(it->second);
             }
         }
         out.RecalculateBounds();
@@ -254,12 +265,19 @@ const Mesh* Mesh::Builtin(std::string_view name) {
         m["cone"] = std::make_unique<Mesh>(Cone());
         m["plane"] = std::make_unique<Mesh>(Plane());
         m["quad"] = std::make_unique<Mesh>(Quad());
+        // Far away, a round shape of a few pixels reads the same with far fewer faces.
+        m["~sphere"] = std::make_unique<Mesh>(Sphere(8, 4));
+        m["~capsule"] = std::make_unique<Mesh>(Capsule(8, 2));
+        m["~cylinder"] = std::make_unique<Mesh>(Cylinder(8));
+        m["~cone"] = std::make_unique<Mesh>(Cone(8));
+        for (const char* round : {"sphere", "capsule", "cylinder", "cone"})
+            m[round]->coarse_ = m[std::string("~") + round].get();
         return m;
     }();
     std::string key(name);
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     const auto it = meshes.find(key);
-    return it == meshes.end() ? nullptr : it->second.get();
+    return it == meshes.end() || key[0] == '~' ? nullptr : it->second.get();
 }
 
 }  // namespace engine

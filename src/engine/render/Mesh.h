@@ -1,7 +1,7 @@
 #pragma once
 // Triangle meshes and the built-in primitives. The house style is low-poly and flat-shaded,
-// so every built-in mesh has its own three vertices per triangle and the face's normal on
-// each of them.
+// so the vertices of a built-in mesh belong to one flat face each (a triangle, a quad, a cap)
+// and carry that face's normal.
 //
 // Winding: seen from outside, a front face runs clockwise on screen (left-handed axes), so
 // Cross(b - a, c - a) points out of the solid.
@@ -62,12 +62,15 @@ public:
     // and cylinder 2 high and 1 wide, cone 2 high with a base of diameter 1, plane 10 x 10 on
     // the ground facing up, quad 1 x 1 facing -z).
     static Mesh Cube();
-    static Mesh Sphere(int segments = 16, int rings = 8);
-    static Mesh Capsule(int segments = 16, int capRings = 4);
-    static Mesh Cylinder(int segments = 16);
-    static Mesh Cone(int segments = 16);
+    static Mesh Sphere(int segments = 12, int rings = 6);
+    static Mesh Capsule(int segments = 12, int capRings = 3);
+    static Mesh Cylinder(int segments = 12);
+    static Mesh Cone(int segments = 12);
     static Mesh Plane(int cells = 10);
     static Mesh Quad();
+
+    // A version with fewer faces for far-away draws (built-in round shapes), or null.
+    const Mesh* coarse() const { return coarse_; }
 
     // GPU copy, managed by the renderer.
     struct Gpu {
@@ -83,6 +86,7 @@ public:
 
 private:
     Bounds bounds_;
+    const Mesh* coarse_ = nullptr;
     uint32_t version_ = 1;
 };
 

@@ -83,16 +83,18 @@ struct Target {
 
 // The software driver builds and caches code for each new combination of state at the
 // first draw that uses it.
-void DrawIndexed(int count) {
+void DrawIndexed(int count, int instances) {
     detail::DriverAllocations shaderVariants;
-    gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    gl::DrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
 }
 void DrawFullScreenTriangle() {
     detail::DriverAllocations shaderVariants;
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = 12;
+// Screen size (pixels across the bounding box) below which round shapes go coarse.
+constexpr float kCoarseBelowPixels = 48.0f;  // position 3, normal 3, uv 2, colour 4
 
 void SetLayout() {
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
@@ -103,6 +105,39 @@ void SetLayout() {
         gl::VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
         offset += std::size_t(sizes[i]) * sizeof(float);
     }
+}
+
+// Per-instance data, attributes 4..13: model matrix (4 columns), normal matrix (3 columns),
+// colour, emission with the unlit flag in w, uv scale and offset.
+constexpr int kFloatsPerInstance = 16 + 9 + 4 + 4 + 4;
+
+void SetInstanceLayout() {
+    const GLsizei stride = kFloatsPerInstance * sizeof(float);
+    const int sizes[10] = {4, 4, 4, 4, 3, 3, 3, 4, 4, 4};
+    std::size_t offset = 0;
+    for (GLuint i = 0; i < 10; ++i) {
+        gl::EnableVertexAttribArray(4 + i);
+        gl::VertexAttribPointer(4 + i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        gl::VertexAttribDivisor(4 + i, 1);
+        offset += std::size_t(sizes[i]) * sizeof(float);
+    }
+}
+
+// The rotation-and-scale part of a world matrix, inverted and transposed, for normals.
+void NormalMatrix(const Matrix4x4& w, float out[9]) {
+    const Matrix4x4 inv = w.inverse();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out[c * 3 + r] = inv(c, r);
+}
+
+void AppendInstance(std::vector<float>& out, const Matrix4x4& model, bool identity, const Material& m) {
+    out.insert(out.end(), model.m, model.m + 16);
+    float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (!identity) NormalMatrix(model, nm);
+    out.insert(out.end(), nm, nm + 9);
+    out.insert(out.end(), {m.color.r, m.color.g, m.color.b, m.color.a});
+    out.insert(out.end(), {m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f});
+    out.insert(out.end(), {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y});
 }
 
 std::vector<float> Interleave(const Mesh& m) {
@@ -141,13 +176,6 @@ void Upload(const Mesh& m) {
     g.version = m.version();
 }
 
-// The rotation-and-scale part of a world matrix, inverted and transposed, for normals.
-void NormalMatrix(const Matrix4x4& w, float out[9]) {
-    const Matrix4x4 inv = w.inverse();
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) out[c * 3 + r] = inv(c, r);
-}
-
 }  // namespace
 
 class RenderSystem final : public EngineSystem {
@@ -170,8 +198,9 @@ private:
     bool EnsureGpu();
     void DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& items);
     void DrawSky(const Camera& cam);
-    void DrawItem(const Item& it, const Camera& cam);
-    void SetMaterial(const Material& m, bool forceUnlit);
+    void DrawMeshes(const Item* first, std::size_t count);
+    void DrawBuilt(const Item& it, const Camera& cam);
+    void SetMaterialState(const Material& m);
     void ApplyFilters(Camera& cam, const Rect& px);
     void SendVisibility();
 
@@ -179,6 +208,8 @@ private:
     bool gpuFailed_ = false;
     gl::Program lit_, sky_, post_;
     unsigned emptyVao_ = 0;
+    unsigned instanceVbo_ = 0;
+    std::vector<float> instanceData_;
     Mesh scratch_;
     Target cameraTarget_;
 };
@@ -197,7 +228,7 @@ bool RenderSystem::EnsureGpu() {
     generation_ = gl::Generation();
     std::string error;
     const bool gles = Window::IsGles();
-    if (!lit_.Build("lit", gl::kLitVertex, gl::kLitFragment, "aPos,aNormal,aUV,aColor", gles, &error) ||
+    if (!lit_.Build("lit", gl::kLitVertex, gl::kLitFragment, "aPos,aNormal,aUV,aColor,iModel0,iModel1,iModel2,iModel3,iNormal0,iNormal1,iNormal2,iColor,iEmission,iTexST", gles, &error) ||
         !sky_.Build("sky", gl::kSkyVertex, gl::kSkyFragment, "", gles, &error) ||
         !post_.Build("filter", gl::kPostVertex, gl::kPostFragment, "", gles, &error)) {
         Log::Error("Renderer: " + error);
@@ -206,6 +237,7 @@ bool RenderSystem::EnsureGpu() {
     }
     gpuFailed_ = false;
     gl::GenVertexArrays(1, &emptyVao_);
+    gl::GenBuffers(1, &instanceVbo_);
     return true;
 }
 
@@ -218,7 +250,8 @@ void RenderSystem::ReleaseGpu() {
     sky_.Release();
     post_.Release();
     if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
-    emptyVao_ = 0;
+    if (instanceVbo_) gl::DeleteBuffers(1, &instanceVbo_);
+    emptyVao_ = instanceVbo_ = 0;
     generation_ = 0;
 }
 
@@ -351,11 +384,26 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
         case CameraClearFlags::Nothing: break;
     }
 
+    // Round shapes that cover only a few pixels draw with their coarse mesh.
+    if (!cam.orthographic) {
+        const float pixelsPerUnit = px.height / (2.0f * std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f));
+        for (Item& it : items) {
+            if (!it.mesh || !it.mesh->coarse()) continue;
+            Bounds b;
+            it.renderer->GetWorldBounds(b);
+            const float size = b.extents.magnitude() * 2.0f * pixelsPerUnit / std::sqrt(std::max(it.distance, 1e-6f));
+            if (size < kCoarseBelowPixels) it.mesh = it.mesh->coarse();
+        }
+    }
+
     // Opaque things front to back by mesh, then see-through things back to front.
     const auto split = std::stable_partition(items.begin(), items.end(),
                                              [](const Item& i) { return !i.renderer->material.transparent(); });
     std::sort(items.begin(), split, [](const Item& a, const Item& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        const Texture* ta = a.renderer->material.texture();
+        const Texture* tb = b.renderer->material.texture();
+        if (ta != tb) return ta < tb;
         return a.distance < b.distance;
     });
     std::sort(split, items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -385,7 +433,23 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
     gl::DepthFunc(GL_LEQUAL);
     gl::FrontFace(GL_CW);
     gl::CullFace(GL_BACK);
-    for (const Item& it : items) DrawItem(it, cam);
+    // Runs of opaque meshes with the same mesh and picture go out as one instanced draw.
+    const std::size_t opaque = std::size_t(split - items.begin());
+    for (std::size_t i = 0; i < opaque;) {
+        std::size_t j = i + 1;
+        if (items[i].mesh) {
+            const Texture* tex = items[i].renderer->material.texture();
+            while (j < opaque && items[j].mesh == items[i].mesh && items[j].renderer->material.texture() == tex) ++j;
+            DrawMeshes(&items[i], j - i);
+        } else {
+            DrawBuilt(items[i], cam);
+        }
+        i = j;
+    }
+    for (std::size_t i = opaque; i < items.size(); ++i) {
+        if (items[i].mesh) DrawMeshes(&items[i], 1);
+        else DrawBuilt(items[i], cam);
+    }
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_SCISSOR_TEST);
@@ -419,12 +483,7 @@ void RenderSystem::DrawSky(const Camera& cam) {
     gl::DepthMask(GL_TRUE);
 }
 
-void RenderSystem::SetMaterial(const Material& m, bool forceUnlit) {
-    gl::Uniform4f(lit_.Loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-    gl::Uniform3f(lit_.Loc("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-    gl::Uniform1f(lit_.Loc("uUnlit"), (m.unlit || forceUnlit) ? 1.0f : 0.0f);
-    gl::Uniform4f(lit_.Loc("uTexST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                  m.mainTextureOffset.y);
+void RenderSystem::SetMaterialState(const Material& m) {
     // Added light fades to nothing in fog rather than to the fog colour.
     const Color fog = m.blend == BlendMode::Additive ? Color::black : RenderSettings::fogColor;
     gl::Uniform3f(lit_.Loc("uFogColor"), fog.r, fog.g, fog.b);
@@ -447,24 +506,28 @@ void RenderSystem::SetMaterial(const Material& m, bool forceUnlit) {
     }
 }
 
-void RenderSystem::DrawItem(const Item& it, const Camera& cam) {
-    Renderer* r = it.renderer;
-    if (it.mesh) {
-        if (it.mesh->triangles.empty()) return;
-        Upload(*it.mesh);
-        const Transform* t = r->transform;
-        const Matrix4x4 model = Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
-        float nm[9];
-        NormalMatrix(model, nm);
-        gl::UniformMatrix4fv(lit_.Loc("uModel"), 1, GL_FALSE, model.data());
-        gl::UniformMatrix3fv(lit_.Loc("uNormalMat"), 1, GL_FALSE, nm);
-        SetMaterial(r->material, false);
-        gl::Enable(GL_CULL_FACE);
-        gl::BindVertexArray(it.mesh->gpu.vao);
-        DrawIndexed(it.mesh->gpu.indexCount);
-        ++drawCalls;
-        return;
+void RenderSystem::DrawMeshes(const Item* first, std::size_t count) {
+    const Mesh* mesh = first->mesh;
+    if (mesh->triangles.empty()) return;
+    Upload(*mesh);
+    instanceData_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Transform* t = first[i].renderer->transform;
+        AppendInstance(instanceData_, Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()), false,
+                       first[i].renderer->material);
     }
+    SetMaterialState(first->renderer->material);
+    gl::Enable(GL_CULL_FACE);
+    gl::BindVertexArray(mesh->gpu.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+    SetInstanceLayout();
+    DrawIndexed(mesh->gpu.indexCount, int(count));
+    ++drawCalls;
+}
+
+void RenderSystem::DrawBuilt(const Item& it, const Camera& cam) {
+    Renderer* r = it.renderer;
     scratch_.vertices.clear();
     scratch_.normals.clear();
     scratch_.uv.clear();
@@ -475,13 +538,15 @@ void RenderSystem::DrawItem(const Item& it, const Camera& cam) {
     if (!built || scratch_.triangles.empty()) return;
     scratch_.MarkChanged();
     Upload(scratch_);
-    const float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    gl::UniformMatrix4fv(lit_.Loc("uModel"), 1, GL_FALSE, Matrix4x4::identity.data());
-    gl::UniformMatrix3fv(lit_.Loc("uNormalMat"), 1, GL_FALSE, identity3);
-    SetMaterial(r->material, false);
+    instanceData_.clear();
+    AppendInstance(instanceData_, Matrix4x4::identity, true, r->material);
+    SetMaterialState(r->material);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(scratch_.gpu.vao);
-    DrawIndexed(scratch_.gpu.indexCount);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+    SetInstanceLayout();
+    DrawIndexed(scratch_.gpu.indexCount, 1);
     ++drawCalls;
 }
 
