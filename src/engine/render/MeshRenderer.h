@@ -1,0 +1,35 @@
+#pragma once
+// A mesh on an object: MeshFilter says which, MeshRenderer draws it with its material.
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class MeshFilter : public Component {
+    LS_OBJECT(MeshFilter, Component)
+public:
+    // A built-in mesh name: "Cube", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Quad".
+    std::string mesh;
+
+    // The mesh to draw: one made in code, else the named built-in, else null (an unknown name
+    // is logged once).
+    const Mesh* sharedMesh() const;
+    // Gives this filter a mesh made in code (it is not part of scene files or copies).
+    void SetMesh(std::shared_ptr<Mesh> m) { custom_ = std::move(m); }
+
+private:
+    std::shared_ptr<Mesh> custom_;
+    mutable std::string reported_;
+};
+
+class MeshRenderer : public Renderer {
+    LS_OBJECT(MeshRenderer, Renderer)
+public:
+    bool GetWorldBounds(Bounds& out) const override;
+    const Mesh* meshToDraw() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,661 @@
+// The frame's rendering: simulation of particles and trails, culling and visibility
+// messages, then (with a window) the cameras, their filters, the UI overlay and OnGUI.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/loop/World.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/reflect/Register.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraFilters.h"
+#include "engine/render/DriverAllocations.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Light.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+LS_REGISTER(Renderer)
+void Renderer::Reflect(TypeBuilder<Renderer>& t) { t.base<Behaviour>().field<&Renderer::material>("material"); }
+
+namespace {
+
+std::vector<Renderer*>& renderers() {
+    static std::vector<Renderer*> v;
+    return v;
+}
+// Objects whose renderer stopped while visible: they hear OnBecameInvisible at the next draw.
+std::vector<Ref<GameObject>>& pendingInvisible() {
+    static std::vector<Ref<GameObject>> v;
+    return v;
+}
+
+// An offscreen picture with depth: the whole frame, or one filtered camera.
+struct Target {
+    unsigned fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    bool Ensure(int w, int h) {
+        if (fbo && w == width && h == height) return true;
+        Release();
+        width = w;
+        height = h;
+        gl::GenTextures(1, &color);
+        gl::BindTexture(GL_TEXTURE_2D, color);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::GenRenderbuffers(1, &depth);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        gl::GenFramebuffers(1, &fbo);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!ok) {
+            Log::Error("Renderer: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " drawing target");
+            Release();
+        }
+        return ok;
+    }
+    void Release() {
+        if (fbo) gl::DeleteFramebuffers(1, &fbo);
+        if (color) gl::DeleteTextures(1, &color);
+        if (depth) gl::DeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+        width = height = 0;
+    }
+    void Forget() { *this = Target{}; }
+};
+
+// The software driver builds and caches code for each new combination of state at the
+// first draw that uses it.
+void DrawIndexed(int count, int instances) {
+    detail::DriverAllocations shaderVariants;
+    gl::DrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
+}
+void DrawFullScreenTriangle() {
+    detail::DriverAllocations shaderVariants;
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+constexpr int kFloatsPerVertex = 12;
+// Screen size (pixels across the bounding box) below which round shapes go coarse.
+constexpr float kCoarseBelowPixels = 48.0f;  // position 3, normal 3, uv 2, colour 4
+
+void SetLayout() {
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int sizes[4] = {3, 3, 2, 4};
+    std::size_t offset = 0;
+    for (GLuint i = 0; i < 4; ++i) {
+        gl::EnableVertexAttribArray(i);
+        gl::VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += std::size_t(sizes[i]) * sizeof(float);
+    }
+}
+
+// Per-instance data, attributes 4..13: model matrix (4 columns), normal matrix (3 columns),
+// colour, emission with the unlit flag in w, uv scale and offset.
+constexpr int kFloatsPerInstance = 16 + 9 + 4 + 4 + 4;
+
+void SetInstanceLayout() {
+    const GLsizei stride = kFloatsPerInstance * sizeof(float);
+    const int sizes[10] = {4, 4, 4, 4, 3, 3, 3, 4, 4, 4};
+    std::size_t offset = 0;
+    for (GLuint i = 0; i < 10; ++i) {
+        gl::EnableVertexAttribArray(4 + i);
+        gl::VertexAttribPointer(4 + i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        gl::VertexAttribDivisor(4 + i, 1);
+        offset += std::size_t(sizes[i]) * sizeof(float);
+    }
+}
+
+// The rotation-and-scale part of a world matrix, inverted and transposed, for normals.
+void NormalMatrix(const Matrix4x4& w, float out[9]) {
+    const Matrix4x4 inv = w.inverse();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out[c * 3 + r] = inv(c, r);
+}
+
+void AppendInstance(std::vector<float>& out, const Matrix4x4& model, bool identity, const Material& m) {
+    out.insert(out.end(), model.m, model.m + 16);
+    float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (!identity) NormalMatrix(model, nm);
+    out.insert(out.end(), nm, nm + 9);
+    out.insert(out.end(), {m.color.r, m.color.g, m.color.b, m.color.a});
+    out.insert(out.end(), {m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f});
+    out.insert(out.end(), {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y});
+}
+
+std::vector<float> Interleave(const Mesh& m) {
+    std::vector<float> v;
+    v.reserve(m.vertices.size() * kFloatsPerVertex);
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vector3 p = m.vertices[i];
+        const Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up;
+        const Vector2 t = i < m.uv.size() ? m.uv[i] : Vector2::zero;
+        const Color c = i < m.colors.size() ? m.colors[i] : Color::white;
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
+    }
+    return v;
+}
+
+void Upload(const Mesh& m) {
+    Mesh::Gpu& g = m.gpu;
+    if (g.uploaded && g.generation == gl::Generation() && g.version == m.version()) return;
+    if (!g.uploaded || g.generation != gl::Generation()) {
+        g = Mesh::Gpu{};
+        gl::GenVertexArrays(1, &g.vao);
+        gl::GenBuffers(1, &g.vbo);
+        gl::GenBuffers(1, &g.ebo);
+        g.generation = gl::Generation();
+        g.uploaded = true;
+    }
+    const std::vector<float> v = Interleave(m);
+    gl::BindVertexArray(g.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.triangles.size() * sizeof(uint32_t)), m.triangles.data(),
+                   GL_STATIC_DRAW);
+    SetLayout();
+    g.indexCount = int(m.triangles.size());
+    g.version = m.version();
+}
+
+}  // namespace
+
+class RenderSystem final : public EngineSystem {
+public:
+    void Render() override;
+    void ReleaseGpu();
+
+    int drawCalls = 0;
+    int visible = 0;
+    bool frameDrawn = false;
+    std::function<void()> overlay;
+    Target frame;
+
+private:
+    struct Item {
+        Renderer* renderer;
+        const Mesh* mesh;  // null for geometry built per camera
+        float distance;
+    };
+    bool EnsureGpu();
+    void DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& items);
+    void DrawSky(const Camera& cam);
+    void DrawMeshes(const Item* first, std::size_t count);
+    void DrawBuilt(const Item& it, const Camera& cam);
+    void SetMaterialState(const Material& m);
+    void ApplyFilters(Camera& cam, const Rect& px);
+    void SendVisibility();
+
+    unsigned generation_ = 0;
+    bool gpuFailed_ = false;
+    gl::Program lit_, sky_, post_;
+    unsigned emptyVao_ = 0;
+    unsigned instanceVbo_ = 0;
+    std::vector<float> instanceData_;
+    Mesh scratch_;
+    Target cameraTarget_;
+};
+
+namespace {
+RenderSystem* sys = nullptr;
+}
+
+bool RenderSystem::EnsureGpu() {
+    if (generation_ == gl::Generation() && lit_.ok()) return true;
+    if (gpuFailed_ && generation_ == gl::Generation()) return false;
+    // A new context: everything made under the old one is gone.
+    frame.Forget();
+    cameraTarget_.Forget();
+    scratch_.gpu = Mesh::Gpu{};
+    generation_ = gl::Generation();
+    std::string error;
+    const bool gles = Window::IsGles();
+    if (!lit_.Build("lit", gl::kLitVertex, gl::kLitFragment, "aPos,aNormal,aUV,aColor,iModel0,iModel1,iModel2,iModel3,iNormal0,iNormal1,iNormal2,iColor,iEmission,iTexST", gles, &error) ||
+        !sky_.Build("sky", gl::kSkyVertex, gl::kSkyFragment, "", gles, &error) ||
+        !post_.Build("filter", gl::kPostVertex, gl::kPostFragment, "", gles, &error)) {
+        Log::Error("Renderer: " + error);
+        gpuFailed_ = true;
+        return false;
+    }
+    gpuFailed_ = false;
+    gl::GenVertexArrays(1, &emptyVao_);
+    gl::GenBuffers(1, &instanceVbo_);
+    return true;
+}
+
+void RenderSystem::ReleaseGpu() {
+    if (!gl::Loaded() || generation_ != gl::Generation()) return;
+    frame.Release();
+    cameraTarget_.Release();
+    scratch_.ReleaseGpu();
+    lit_.Release();
+    sky_.Release();
+    post_.Release();
+    if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
+    if (instanceVbo_) gl::DeleteBuffers(1, &instanceVbo_);
+    emptyVao_ = instanceVbo_ = 0;
+    generation_ = 0;
+}
+
+void RenderSystem::Render() {
+    drawCalls = 0;
+    const float dt = Time::deltaTime;
+    // Copy: a renderer may switch others on or off while simulating.
+    const std::vector<Renderer*> all = renderers();
+    for (Renderer* r : all) {
+        r->seenThisFrame_ = false;
+        World::Guard(r, "Simulate", [&] { r->Simulate(dt); });
+    }
+
+    const bool draw = Window::IsOpen() && gl::Loaded() && EnsureGpu() && Screen::width > 0 && Screen::height > 0 &&
+                      frame.Ensure(Screen::width, Screen::height);
+    if (draw) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        gl::Viewport(0, 0, Screen::width, Screen::height);
+        gl::DepthMask(GL_TRUE);
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    std::vector<Item> items;
+    for (Camera* cam : Camera::allCameras()) {
+        const Rect px = cam->pixelRect();
+        if (px.width < 1 || px.height < 1) continue;
+        const Vector3 eye = cam->transform->position();
+        items.clear();
+        for (Renderer* r : all) {
+            if (!r->isActiveAndEnabled() || !cam->ShowsLayer(r->gameObject->layer)) continue;
+            Bounds b;
+            if (!r->GetWorldBounds(b) || !cam->CanSee(b)) continue;
+            r->seenThisFrame_ = true;
+            items.push_back({r, r->meshToDraw(), (b.center - eye).sqrMagnitude()});
+        }
+        if (draw) DrawCamera(*cam, px, items);
+    }
+    SendVisibility();
+
+    if (draw) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        gl::Viewport(0, 0, Screen::width, Screen::height);
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_CULL_FACE);
+        gl::Enable(GL_BLEND);
+        gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // The UI canvases draw here, over every camera.
+        if (overlay) overlay();
+    }
+    World::Get().RunGUI();
+    if (draw) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::BlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        frameDrawn = true;
+    }
+}
+
+void RenderSystem::SendVisibility() {
+    auto notify = [](GameObject* go, bool nowVisible) {
+        // Copy: a handler may add or remove components.
+        const std::vector<Component*> comps = go->components();
+        for (Component* c : comps) {
+            auto* mb = dynamic_cast<MonoBehaviour*>(c);
+            if (!mb || mb->destroyPending()) continue;
+            Ref<Component> alive(c);
+            World::Guard(mb, nowVisible ? "OnBecameVisible" : "OnBecameInvisible", [&] {
+                if (nowVisible) mb->OnBecameVisible();
+                else mb->OnBecameInvisible();
+            });
+            if (!alive) continue;
+        }
+    };
+    std::vector<Ref<GameObject>> gone;
+    gone.swap(pendingInvisible());
+    for (auto& g : gone)
+        if (g && !g->destroyPending()) notify(g.get(), false);
+
+    visible = 0;
+    std::vector<Ref<Renderer>> changed;
+    for (Renderer* r : renderers()) {
+        if (r->seenThisFrame_) ++visible;
+        if (r->seenThisFrame_ != r->visible_) {
+            r->visible_ = r->seenThisFrame_;
+            changed.emplace_back(r);
+        }
+    }
+    for (auto& r : changed)
+        if (r && !r->destroyPending()) notify(r->gameObject, r->visible_);
+}
+
+void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& items) {
+    bool filtered = false;
+    for (Component* c : cam.gameObject->components())
+        if (auto* f = dynamic_cast<CameraFilter*>(c); f && f->isActiveAndEnabled()) filtered = true;
+    const int x = int(px.x), y = int(px.y), w = int(px.width), h = int(px.height);
+    if (filtered && cameraTarget_.Ensure(w, h)) {
+        // Draw into the camera's own picture, starting from what is below it on screen.
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraTarget_.fbo);
+        gl::BlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, cameraTarget_.fbo);
+        gl::Viewport(0, 0, w, h);
+        gl::Disable(GL_SCISSOR_TEST);
+    } else {
+        filtered = false;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        gl::Viewport(x, y, w, h);
+        gl::Scissor(x, y, w, h);
+        gl::Enable(GL_SCISSOR_TEST);
+    }
+
+    gl::DepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Skybox:
+            gl::Clear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(cam);
+            break;
+        case CameraClearFlags::SolidColor: {
+            const Color c = cam.backgroundColor;
+            gl::ClearColor(c.r, c.g, c.b, 1.0f);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+
+    // Round shapes that cover only a few pixels draw with their coarse mesh.
+    if (!cam.orthographic) {
+        const float pixelsPerUnit = px.height / (2.0f * std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f));
+        for (Item& it : items) {
+            if (!it.mesh || !it.mesh->coarse()) continue;
+            Bounds b;
+            it.renderer->GetWorldBounds(b);
+            const float size = b.extents.magnitude() * 2.0f * pixelsPerUnit / std::sqrt(std::max(it.distance, 1e-6f));
+            if (size < kCoarseBelowPixels) it.mesh = it.mesh->coarse();
+        }
+    }
+
+    // Opaque things front to back by mesh, then see-through things back to front.
+    const auto split = std::stable_partition(items.begin(), items.end(),
+                                             [](const Item& i) { return !i.renderer->material.transparent(); });
+    std::sort(items.begin(), split, [](const Item& a, const Item& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        const Texture* ta = a.renderer->material.texture();
+        const Texture* tb = b.renderer->material.texture();
+        if (ta != tb) return ta < tb;
+        return a.distance < b.distance;
+    });
+    std::sort(split, items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    const Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    lit_.Use();
+    gl::UniformMatrix4fv(lit_.Loc("uViewProj"), 1, GL_FALSE, viewProj.data());
+    const Vector3 eye = cam.transform->position();
+    gl::Uniform3f(lit_.Loc("uEye"), eye.x, eye.y, eye.z);
+    Vector3 toLight{0, 1, 0};
+    Color lightColor = Color::black;
+    if (Light* sun = Light::sun()) {
+        toLight = -sun->transform->forward();
+        lightColor = sun->color * sun->intensity;
+    }
+    gl::Uniform3f(lit_.Loc("uLightDir"), toLight.x, toLight.y, toLight.z);
+    gl::Uniform3f(lit_.Loc("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+    const Color amb = RenderSettings::ambientLight;
+    gl::Uniform3f(lit_.Loc("uAmbient"), amb.r, amb.g, amb.b);
+    const float fogMode = RenderSettings::fog ? float(int(RenderSettings::fogMode)) : 0.0f;
+    gl::Uniform4f(lit_.Loc("uFog"), fogMode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                  RenderSettings::fogEndDistance);
+    gl::Uniform1i(lit_.Loc("uTex"), 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::FrontFace(GL_CW);
+    gl::CullFace(GL_BACK);
+    // Runs of opaque meshes with the same mesh and picture go out as one instanced draw.
+    const std::size_t opaque = std::size_t(split - items.begin());
+    for (std::size_t i = 0; i < opaque;) {
+        std::size_t j = i + 1;
+        if (items[i].mesh) {
+            const Texture* tex = items[i].renderer->material.texture();
+            while (j < opaque && items[j].mesh == items[i].mesh && items[j].renderer->material.texture() == tex) ++j;
+            DrawMeshes(&items[i], j - i);
+        } else {
+            DrawBuilt(items[i], cam);
+        }
+        i = j;
+    }
+    for (std::size_t i = opaque; i < items.size(); ++i) {
+        if (items[i].mesh) DrawMeshes(&items[i], 1);
+        else DrawBuilt(items[i], cam);
+    }
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_SCISSOR_TEST);
+
+    if (filtered) ApplyFilters(cam, px);
+}
+
+void RenderSystem::DrawSky(const Camera& cam) {
+    // The sky turns with the camera but never moves with it.
+    const Matrix4x4 view = Matrix4x4::WorldToCamera(Vector3::zero, cam.transform->rotation());
+    const Matrix4x4 inv = (cam.projectionMatrix() * view).inverse();
+    Color horizon = RenderSettings::horizonColor, sky = RenderSettings::skyColor, ground = RenderSettings::groundColor;
+    if (RenderSettings::fog) {
+        // Fogged scenes fade into the sky at the horizon instead of meeting it at a line.
+        horizon = RenderSettings::fogColor;
+        sky = Color::Lerp(sky, RenderSettings::fogColor, 0.35f);
+        ground = RenderSettings::fogColor;
+    }
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_FALSE);
+    sky_.Use();
+    gl::UniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, inv.data());
+    gl::Uniform3f(sky_.Loc("uSky"), sky.r, sky.g, sky.b);
+    gl::Uniform3f(sky_.Loc("uHorizon"), horizon.r, horizon.g, horizon.b);
+    gl::Uniform3f(sky_.Loc("uGround"), ground.r, ground.g, ground.b);
+    gl::BindVertexArray(emptyVao_);
+    DrawFullScreenTriangle();
+    ++drawCalls;
+    gl::DepthMask(GL_TRUE);
+}
+
+void RenderSystem::SetMaterialState(const Material& m) {
+    // Added light fades to nothing in fog rather than to the fog colour.
+    const Color fog = m.blend == BlendMode::Additive ? Color::black : RenderSettings::fogColor;
+    gl::Uniform3f(lit_.Loc("uFogColor"), fog.r, fog.g, fog.b);
+    m.texture()->BindId();
+    switch (m.transparent() ? m.blend == BlendMode::Additive ? 2 : 1 : 0) {
+        case 0:
+            gl::Disable(GL_BLEND);
+            gl::DepthMask(GL_TRUE);
+            break;
+        case 1:
+            gl::Enable(GL_BLEND);
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl::DepthMask(GL_FALSE);
+            break;
+        default:
+            gl::Enable(GL_BLEND);
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
+            gl::DepthMask(GL_FALSE);
+            break;
+    }
+}
+
+void RenderSystem::DrawMeshes(const Item* first, std::size_t count) {
+    const Mesh* mesh = first->mesh;
+    if (mesh->triangles.empty()) return;
+    Upload(*mesh);
+    instanceData_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Transform* t = first[i].renderer->transform;
+        AppendInstance(instanceData_, Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()), false,
+                       first[i].renderer->material);
+    }
+    SetMaterialState(first->renderer->material);
+    gl::Enable(GL_CULL_FACE);
+    gl::BindVertexArray(mesh->gpu.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+    SetInstanceLayout();
+    DrawIndexed(mesh->gpu.indexCount, int(count));
+    ++drawCalls;
+}
+
+void RenderSystem::DrawBuilt(const Item& it, const Camera& cam) {
+    Renderer* r = it.renderer;
+    scratch_.vertices.clear();
+    scratch_.normals.clear();
+    scratch_.uv.clear();
+    scratch_.colors.clear();
+    scratch_.triangles.clear();
+    bool built = false;
+    World::Guard(r, "BuildGeometry", [&] { built = r->BuildGeometry(cam, scratch_); });
+    if (!built || scratch_.triangles.empty()) return;
+    scratch_.MarkChanged();
+    Upload(scratch_);
+    instanceData_.clear();
+    AppendInstance(instanceData_, Matrix4x4::identity, true, r->material);
+    SetMaterialState(r->material);
+    gl::Disable(GL_CULL_FACE);
+    gl::BindVertexArray(scratch_.gpu.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+    SetInstanceLayout();
+    DrawIndexed(scratch_.gpu.indexCount, 1);
+    ++drawCalls;
+}
+
+void RenderSystem::ApplyFilters(Camera& cam, const Rect& px) {
+    ColorCorrection* grade = nullptr;
+    RgbFilter* rgb = nullptr;
+    FocusBlur* blur = nullptr;
+    for (Component* c : cam.gameObject->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* g = dynamic_cast<ColorCorrection*>(c); g && !grade) grade = g;
+        if (auto* f = dynamic_cast<RgbFilter*>(c); f && !rgb) rgb = f;
+        if (auto* b = dynamic_cast<FocusBlur*>(c); b && !blur) blur = b;
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    gl::Viewport(int(px.x), int(px.y), int(px.width), int(px.height));
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    post_.Use();
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, cameraTarget_.color);
+    gl::Uniform1i(post_.Loc("uSrc"), 0);
+    gl::Uniform2f(post_.Loc("uTexel"), 1.0f / px.width, 1.0f / px.height);
+    gl::Uniform1f(post_.Loc("uAspect"), px.width / px.height);
+    const float scale = px.height / 720.0f;
+    gl::Uniform2f(post_.Loc("uBlur"), blur ? std::max(0.0f, blur->blurSize) * scale : 0.0f, blur ? blur->focusSize : 0.0f);
+    if (grade) {
+        const auto& look = ColorCorrection::PresetLook(grade->preset);
+        gl::Uniform4f(post_.Loc("uGrade"), look.saturation, look.contrast, look.brightness, Mathf::Clamp01(grade->strength));
+        gl::Uniform3f(post_.Loc("uTint"), look.tint.r, look.tint.g, look.tint.b);
+        gl::Uniform3f(post_.Loc("uLift"), look.lift.r, look.lift.g, look.lift.b);
+    } else {
+        gl::Uniform4f(post_.Loc("uGrade"), 1, 1, 0, 0);
+    }
+    if (rgb) gl::Uniform3f(post_.Loc("uRgb"), rgb->red * rgb->brightness, rgb->green * rgb->brightness, rgb->blue * rgb->brightness);
+    else gl::Uniform3f(post_.Loc("uRgb"), 1, 1, 1);
+    gl::BindVertexArray(emptyVao_);
+    DrawFullScreenTriangle();
+    ++drawCalls;
+}
+
+// --- Renderer: the component side ---
+
+void Renderer::OnEnable() { renderers().push_back(this); }
+
+void Renderer::OnDisable() {
+    auto& v = renderers();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (visible_) pendingInvisible().emplace_back(gameObject);
+    visible_ = false;
+    seenThisFrame_ = false;
+}
+
+const std::vector<Renderer*>& Renderer::enabledRenderers() { return renderers(); }
+
+// --- Renderer: the frame ---
+
+void Renderer::Install() {
+    if (sys) return;
+    sys = new RenderSystem();
+    World::Get().AddSystem(sys);
+}
+
+void Renderer::Uninstall() {
+    if (!sys) return;
+    World::Get().RemoveSystem(sys);
+    sys->ReleaseGpu();
+    delete sys;
+    sys = nullptr;
+}
+
+bool Renderer::installed() { return sys != nullptr; }
+int Renderer::drawCalls() { return sys ? sys->drawCalls : 0; }
+int Renderer::visibleCount() { return sys ? sys->visible : 0; }
+
+void Renderer::SetOverlayDrawer(std::function<void()> draw) {
+    Install();
+    sys->overlay = std::move(draw);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        Log::Error("Screenshot " + path + ": " + why);
+        return false;
+    };
+    if (path.empty()) return fail("no file name given");
+    if (!Window::IsOpen() || !gl::Loaded()) return fail("there is no window (headless run), so there is no picture");
+    if (!sys || !sys->frameDrawn || !sys->frame.fbo) return fail("no frame has been drawn yet");
+    const int w = sys->frame.width, h = sys->frame.height;
+    std::vector<uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sys->frame.fbo);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom-up; PNG rows top-down. Alpha is dropped: the screen has none.
+    std::vector<uint8_t> rgb(std::size_t(w) * std::size_t(h) * 3);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = px.data() + std::size_t(h - 1 - y) * std::size_t(w) * 4;
+        uint8_t* dst = rgb.data() + std::size_t(y) * std::size_t(w) * 3;
+        for (int x = 0; x < w; ++x) {
+            dst[x * 3] = src[x * 4];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    if (!Files::WriteAtomic(path, Png::Encode(rgb.data(), w, h, 3))) return fail("cannot write the file");
+    Log::Info("Screenshot written to " + path);
+    return true;
+}
+
+}  // namespace engine

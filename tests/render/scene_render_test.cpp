@@ -1,0 +1,239 @@
+// The renderer's work that runs with or without a window: visibility messages from culling,
+// particles, trails and lines. These tests run headless (no window is opened).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/loop/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
+#include "engine/reflect/Register.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+class VisibilityProbe : public MonoBehaviour {
+    LS_OBJECT(VisibilityProbe, MonoBehaviour)
+public:
+    std::vector<std::string> heard;
+    void OnBecameVisible() override { heard.push_back("visible"); }
+    void OnBecameInvisible() override { heard.push_back("invisible"); }
+};
+
+}  // namespace
+
+LS_REGISTER(VisibilityProbe)
+void VisibilityProbe::Reflect(TypeBuilder<VisibilityProbe>& t) { t.base<MonoBehaviour>(); }
+
+namespace {
+
+class HeadlessRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        Time::Reset();
+        Screen::width = 1280;
+        Screen::height = 720;
+        Renderer::Install();
+        auto* camGo = new GameObject("Main Camera");
+        camGo->tag = "MainCamera";
+        cam = camGo->AddComponent<Camera>();
+    }
+    void TearDown() override {
+        World::Reset();
+        Renderer::Uninstall();
+    }
+    GameObject* Primitive(const char* name, const char* mesh, Vector3 pos) {
+        auto* go = new GameObject(name);
+        go->transform()->SetPosition(pos);
+        go->AddComponent<MeshFilter>()->mesh = mesh;
+        go->AddComponent<MeshRenderer>();
+        return go;
+    }
+    void Frame(double seconds = 1.0 / 60.0) { World::Get().Frame(seconds); }
+    Camera* cam = nullptr;
+};
+
+TEST_F(HeadlessRender, CullingSendsVisibleAndInvisibleOnChangeOnly) {
+    GameObject* box = Primitive("Box", "Cube", {0, 0, 10});
+    auto* probe = box->AddComponent<VisibilityProbe>();
+    auto* mr = box->GetComponent<MeshRenderer>();
+    Frame();
+    EXPECT_TRUE(mr->isVisible());
+    Frame();
+    EXPECT_EQ(probe->heard, std::vector<std::string>{"visible"});
+    box->transform()->SetPosition({0, 0, -10});  // behind the camera
+    Frame();
+    EXPECT_FALSE(mr->isVisible());
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"visible", "invisible"}));
+    EXPECT_EQ(Renderer::visibleCount(), 0);
+}
+
+TEST_F(HeadlessRender, AnyCameraCountsAndLayersAreRespected) {
+    GameObject* box = Primitive("Box", "Cube", {0, 0, -10});
+    box->layer = 8;
+    auto* probe = box->AddComponent<VisibilityProbe>();
+    auto* back = (new GameObject("Back"))->AddComponent<Camera>();
+    back->transform->SetRotation(Quaternion::Euler(0, 180, 0));
+    back->cullingMask = ~(1 << 8);
+    Frame();
+    EXPECT_TRUE(probe->heard.empty()) << "the camera facing it does not show layer 8";
+    back->cullingMask = 1 << 8;
+    Frame();
+    EXPECT_EQ(probe->heard, std::vector<std::string>{"visible"});
+    back->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"visible", "invisible"}));
+}
+
+TEST_F(HeadlessRender, SwitchingARendererOffWhileSeenMakesItInvisibleOnce) {
+    GameObject* box = Primitive("Box", "Sphere", {0, 0, 5});
+    auto* probe = box->AddComponent<VisibilityProbe>();
+    Frame();
+    box->GetComponent<MeshRenderer>()->SetEnabled(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"visible", "invisible"}));
+    box->GetComponent<MeshRenderer>()->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"visible", "invisible", "visible"}));
+}
+
+TEST_F(HeadlessRender, AMeshlessRendererIsNeverVisibleAndTheNameIsLoggedOnce) {
+    Log::ClearRing();
+    GameObject* thing = Primitive("Thing", "Teapot", {0, 0, 5});
+    Frame();
+    Frame();
+    EXPECT_FALSE(thing->GetComponent<MeshRenderer>()->isVisible());
+    int lines = 0;
+    for (const LogLine& l : Log::Recent()) lines += l.text.find("no mesh named \"Teapot\"") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(HeadlessRender, ParticlesBurstLiveTheirLifetimeAndStop) {
+    auto* go = new GameObject("Sparks");
+    go->transform()->SetPosition({0, 0, 10});
+    go->SetActive(false);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 0.2f;
+    ps->burstCount = 30;
+    ps->emissionRate = 0;
+    ps->startLifetime = 0.5f;
+    go->SetActive(true);  // plays on becoming active
+    EXPECT_TRUE(ps->isPlaying());
+    Frame(0.05);
+    EXPECT_EQ(ps->particleCount(), 30);
+    EXPECT_TRUE(ps->isVisible());
+    Frame(0.25);  // the cycle ends: no more emission
+    EXPECT_FALSE(ps->isEmitting());
+    for (int i = 0; i < 10; ++i) Frame(0.1);  // every particle (life at most 0.6 s) is gone
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(HeadlessRender, ParticleEmissionFollowsRateCapAndTimeScale) {
+    auto* ps = (new GameObject("Fire"))->AddComponent<ParticleSystem>();
+    ps->emissionRate = 100;
+    ps->startLifetime = 100;
+    ps->maxParticles = 1000;
+    Frame(0.1);
+    EXPECT_EQ(ps->particleCount(), 10);
+    Time::timeScale = 0.5f;  // slow motion slows the fire too
+    Frame(0.1);
+    EXPECT_EQ(ps->particleCount(), 15);
+    Time::timeScale = 1.0f;
+    ps->maxParticles = 20;
+    Frame(0.2);
+    EXPECT_EQ(ps->particleCount(), 20);
+    ps->Stop();
+    Frame(0.1);
+    EXPECT_EQ(ps->particleCount(), 20);
+    ps->Clear();
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(HeadlessRender, ParticlesLeaveInsideTheConeAndDoNotTouchTheGameRandom) {
+    Random::InitState(42);
+    const float expected = [] {
+        Random::InitState(42);
+        return Random::value();
+    }();
+    Random::InitState(42);
+    auto* go = new GameObject("Glow");
+    go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // emits along +x
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->coneAngle = 10;
+    ps->startLifetime = 10;
+    ps->Emit(200);
+    for (const auto& p : ps->particles()) {
+        EXPECT_LT(Vector3::Angle(Vector3::right, p.velocity), 10.01f);
+        EXPECT_GT(p.velocity.magnitude(), 0.0f);
+    }
+    EXPECT_EQ(Random::value(), expected);
+}
+
+TEST_F(HeadlessRender, TrailsDropPointsByDistanceAndForgetThemAfterTheirTime) {
+    auto* go = new GameObject("Bullet");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 0.3f;
+    trail->minVertexDistance = 0.5f;
+    Frame(0.1);
+    EXPECT_EQ(trail->positionCount(), 1);
+    go->transform()->SetPosition({0, 0, 0.2f});  // too close for a new point
+    Frame(0.1);
+    EXPECT_EQ(trail->positionCount(), 1);
+    go->transform()->SetPosition({0, 0, 1});
+    Frame(0.1);
+    go->transform()->SetPosition({0, 0, 2});
+    Frame(0.1);
+    EXPECT_EQ(trail->positionCount(), 3);
+    trail->emitting = false;
+    Frame(0.15);  // the first point is now 0.45 s old
+    EXPECT_EQ(trail->positionCount(), 2);
+    Frame(0.5);
+    EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST_F(HeadlessRender, LineRibbonsFaceTheCameraWithWidthsAndColoursAlongTheLine) {
+    auto* line = (new GameObject("Arrow"))->AddComponent<LineRenderer>();
+    line->SetPositions({{-1, 0, 10}, {0, 0, 10}, {1, 0, 10}});
+    line->SetWidth(0.2f, 0.6f);
+    line->SetColors(Color::red, Color::blue);
+    Mesh out;
+    ASSERT_TRUE(line->BuildGeometry(*cam, out));
+    ASSERT_EQ(out.vertices.size(), 6u);
+    EXPECT_NEAR((out.vertices[1] - out.vertices[0]).magnitude(), 0.2f, 1e-5f);
+    EXPECT_NEAR((out.vertices[3] - out.vertices[2]).magnitude(), 0.4f, 1e-5f);
+    EXPECT_NEAR((out.vertices[5] - out.vertices[4]).magnitude(), 0.6f, 1e-5f);
+    // Across the line and across the view: the width lies in the screen plane.
+    EXPECT_NEAR(std::fabs((out.vertices[1] - out.vertices[0]).normalized().y), 1.0f, 1e-5f);
+    EXPECT_TRUE(out.colors.front() == Color::red);
+    EXPECT_TRUE(out.colors.back() == Color::blue);
+    line->SetPositionCount(1);
+    EXPECT_FALSE(line->BuildGeometry(*cam, out));
+    Bounds b;
+    EXPECT_FALSE(line->GetWorldBounds(b));
+}
+
+TEST_F(HeadlessRender, ScreenshotWithoutAWindowFailsClearly) {
+    Frame();
+    std::string error;
+    EXPECT_FALSE(Renderer::SaveScreenshot("/tmp/never-written.png", &error));
+    EXPECT_NE(error.find("no window"), std::string::npos) << error;
+    EXPECT_EQ(Renderer::drawCalls(), 0);
+}
+
+}  // namespace

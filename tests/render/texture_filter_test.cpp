@@ -1,0 +1,125 @@
+// Textures by name (files, stand-ins for missing ones, refused names), material properties,
+// and the numbered colour-correction looks the scenes rely on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/render/CameraFilters.h"
+#include "engine/render/Material.h"
+#include "engine/render/Png.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) / "render_textures";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "ui");
+        Texture::SetDirectory(dir.string());
+        Log::ClearRing();
+    }
+    void TearDown() override {
+        Texture::SetDirectory("");
+        std::filesystem::remove_all(dir);
+    }
+    int LogLinesWith(const std::string& text) {
+        int n = 0;
+        for (const LogLine& l : Log::Recent()) n += l.text.find(text) != std::string::npos;
+        return n;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(TextureTest, LoadsANamedPngOnceWithTopRowFirst) {
+    const uint8_t px[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};  // 2x2 RGB
+    ASSERT_TRUE(Files::WriteAtomic((dir / "ui" / "radar.png").string(), Png::Encode(px, 2, 2, 3)));
+    Texture* t = Texture::Find("ui/radar");
+    ASSERT_FALSE(t->missing());
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_EQ(t->pixels()[0], 255);  // top-left red
+    EXPECT_EQ(t->pixels()[5], 255);  // top-right green
+    EXPECT_EQ(Texture::Find("ui/radar"), t);
+}
+
+TEST_F(TextureTest, MissingOrDamagedTexturesAreWhiteAndLoggedOnce) {
+    ASSERT_TRUE(Files::WriteAtomic((dir / "broken.png").string(), "not a picture"));
+    for (const char* name : {"nothing-here", "broken"}) {
+        Texture* t = Texture::Find(name);
+        EXPECT_TRUE(t->missing()) << name;
+        EXPECT_EQ(t->width(), 1);
+        EXPECT_EQ(t->pixels(), (std::vector<uint8_t>{255, 255, 255, 255}));
+        Texture::Find(name);
+        EXPECT_EQ(LogLinesWith(std::string("Texture \"") + name + "\""), 1) << name;
+    }
+    EXPECT_EQ(LogLinesWith("not a PNG"), 1);
+}
+
+TEST_F(TextureTest, NamesThatLeaveTheFolderAreRefused) {
+    for (const char* bad : {"../secret", "/etc/passwd", "a/../../b", "ui//x", "x\\y", "", "ui/"}) {
+        EXPECT_FALSE(Texture::NameProblem(bad).empty()) << bad;
+        EXPECT_TRUE(Texture::Find(bad)->missing()) << bad;
+    }
+    for (const char* good : {"Skin_01", "ui/radar bg", "v1.2"}) EXPECT_TRUE(Texture::NameProblem(good).empty()) << good;
+}
+
+TEST_F(TextureTest, TexturesMadeInCodeAndTheParticleDot) {
+    Texture* t = Texture::Register("Generated", 1, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(Texture::Find("Generated"), t);
+    EXPECT_EQ(t->height(), 2);
+    // Wrong sizes fall back to white rather than reading past the pixels.
+    Texture* bad = Texture::Register("Bad", 4, 4, {1, 2, 3});
+    EXPECT_EQ(bad->width(), 1);
+    Texture* dot = Texture::Find("Default-Particle");
+    ASSERT_FALSE(dot->missing());
+    const auto alpha = [&](int x, int y) { return dot->pixels()[(std::size_t(y) * dot->width() + x) * 4 + 3]; };
+    EXPECT_GT(alpha(16, 16), 200);  // solid middle
+    EXPECT_EQ(alpha(0, 0), 0);      // clear corners
+}
+
+TEST(MaterialProperties, ShaderPropertyNamesReachTheFields) {
+    Material m;
+    m.SetTextureOffset("_MainTex", {0.25f, 0});
+    m.SetTextureScale("_MainTex", {2, 3});
+    m.SetTexture("_MainTex", "Skin_02");
+    m.SetColor("_Color", Color::red);
+    m.SetColor("_EmissionColor", Color::yellow);
+    EXPECT_TRUE(m.mainTextureOffset == Vector2(0.25f, 0));
+    EXPECT_TRUE(m.GetTextureOffset("_MainTex") == Vector2(0.25f, 0));
+    EXPECT_TRUE(m.mainTextureScale == Vector2(2, 3));
+    EXPECT_EQ(m.mainTexture, "Skin_02");
+    EXPECT_TRUE(m.color == Color::red);
+    EXPECT_TRUE(m.emission == Color::yellow);
+    EXPECT_FALSE(m.transparent());
+    m.color.a = 0.5f;
+    EXPECT_TRUE(m.transparent());
+    Log::ClearRing();
+    m.SetTextureOffset("_BumpMap", {1, 1});
+    EXPECT_TRUE(Log::Contains("no property \"_BumpMap\""));
+    EXPECT_TRUE(m.mainTextureOffset == Vector2(0.25f, 0));
+}
+
+TEST(ColorCorrectionLooks, NumbersAreStable) {
+    EXPECT_EQ(ColorCorrection::PresetName(0), "None");
+    EXPECT_EQ(ColorCorrection::PresetName(16), "BlueJeans");
+    EXPECT_GT(ColorCorrection::PresetCount(), 16);
+    // Out of range falls back to no change.
+    EXPECT_EQ(ColorCorrection::PresetName(-1), "None");
+    EXPECT_EQ(ColorCorrection::PresetName(ColorCorrection::PresetCount()), "None");
+    const auto& none = ColorCorrection::PresetLook(0);
+    EXPECT_EQ(none.saturation, 1.0f);
+    EXPECT_EQ(none.contrast, 1.0f);
+    EXPECT_TRUE(none.tint == Color::white);
+    // BlueJeans leans blue.
+    const auto& jeans = ColorCorrection::PresetLook(16);
+    EXPECT_GT(jeans.tint.b, jeans.tint.r);
+}
+
+}  // namespace

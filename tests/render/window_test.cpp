@@ -1,0 +1,261 @@
+// Drawing in a real window: runs only where a display is available (under xvfb-run in CI),
+// and is skipped otherwise. It builds a small low-poly scene in code, draws frames and checks
+// the screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/loop/World.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraFilters.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class WindowRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) return;
+        std::string error;
+        open_ = Window::Open(1280, 720, false, &error);
+        if (!open_) why_ = error;
+    }
+    static void TearDownTestSuite() {
+        World::Reset();
+        Renderer::Uninstall();
+        Window::Close();
+        SDL_Quit();
+    }
+    void SetUp() override {
+        if (!open_) GTEST_SKIP() << "no display to draw on" << (why_.empty() ? "" : ": " + why_);
+        World::Reset();
+        Time::Reset();
+        RenderSettings::Reset();
+        Renderer::Install();
+    }
+    void TearDown() override { World::Reset(); }
+
+    GameObject* Prim(const char* mesh, Vector3 pos, Vector3 scale, Color color, Vector3 euler = {}) {
+        auto* go = new GameObject(mesh);
+        go->transform()->SetPosition(pos);
+        go->transform()->SetLocalScale(scale);
+        go->transform()->SetRotation(Quaternion::Euler(euler));
+        go->AddComponent<MeshFilter>()->mesh = mesh;
+        go->AddComponent<MeshRenderer>()->material.color = color;
+        return go;
+    }
+
+    // Ground, a few buildings and trees, a lamp, a sun, fog and sky.
+    Camera* BuildGallery() {
+        RenderSettings::fog = true;
+        RenderSettings::fogDensity = 0.012f;
+        auto* sun = (new GameObject("Sun"))->AddComponent<Light>();
+        sun->transform->SetRotation(Quaternion::Euler(50, -30, 0));
+        Prim("Plane", {0, 0, 30}, {12, 1, 12}, {0.42f, 0.62f, 0.32f});
+        Prim("Cube", {-4, 1, 12}, {2, 2, 2}, {0.85f, 0.45f, 0.30f}, {0, 30, 0});
+        Prim("Cube", {7, 3, 30}, {4, 6, 4}, {0.75f, 0.75f, 0.80f}, {0, -15, 0});
+        Prim("Sphere", {2, 1, 9}, {1.6f, 1.6f, 1.6f}, {0.25f, 0.55f, 0.90f});
+        Prim("Capsule", {-1, 1, 8}, {0.8f, 1, 0.8f}, {0.95f, 0.80f, 0.30f});
+        for (int i = 0; i < 6; ++i) {
+            const float x = -12.0f + i * 5.0f, z = 22.0f + (i % 2) * 14.0f;
+            Prim("Cylinder", {x, 1, z}, {0.5f, 1, 0.5f}, {0.45f, 0.30f, 0.20f});
+            Prim("Cone", {x, 3.5f, z}, {2.2f, 1.6f, 2.2f}, {0.20f, 0.50f, 0.25f});
+        }
+        GameObject* lamp = Prim("Sphere", {4.5f, 2.5f, 14}, {0.6f, 0.6f, 0.6f}, {1, 0.9f, 0.5f});
+        lamp->GetComponent<MeshRenderer>()->material.emission = {0.8f, 0.6f, 0.2f};
+        Prim("Quad", {-6, 2, 20}, {3, 2, 1}, {0.9f, 0.2f, 0.2f});
+        auto* fire = (new GameObject("Fire"))->AddComponent<ParticleSystem>();
+        fire->transform->SetPosition({-2.5f, 0.2f, 7});
+        fire->transform->SetRotation(Quaternion::Euler(-90, 0, 0));
+        fire->startColor = {1.0f, 0.8f, 0.2f, 1};
+        fire->endColor = {0.9f, 0.1f, 0.0f, 0};
+        fire->emissionRate = 60;
+        fire->startSpeed = 1.5f;
+        fire->startSize = 0.6f;
+        auto* line = (new GameObject("Line"))->AddComponent<LineRenderer>();
+        line->SetPositions({{-3, 0.1f, 6}, {3, 0.1f, 6}});
+        line->SetColors(Color::white, Color::yellow);
+        auto* camGo = new GameObject("Main Camera");
+        camGo->tag = "MainCamera";
+        camGo->transform()->SetPosition({0, 3, -2});
+        camGo->transform()->SetRotation(Quaternion::Euler(10, 0, 0));
+        return camGo->AddComponent<Camera>();
+    }
+
+    Png::Image Shot(const char* name) {
+        const std::string path = ::testing::TempDir() + name;
+        std::string error;
+        EXPECT_TRUE(Renderer::SaveScreenshot(path, &error)) << error;
+        Png::Image img;
+        const auto bytes = Files::ReadAll(path);
+        EXPECT_TRUE(bytes.has_value());
+        if (bytes) {
+            EXPECT_TRUE(Png::Decode(*bytes, img, &error)) << error;
+        }
+        return img;
+    }
+    static Rgb At(const Png::Image& img, int x, int y) {
+        const uint8_t* p = img.rgba.data() + (std::size_t(y) * img.width + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+    static std::size_t DistinctColours(const Png::Image& img) {
+        std::set<uint32_t> colours;
+        for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+            colours.insert(uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
+        return colours.size();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Window::PollEvents({});
+            World::Get().Frame(1.0 / 60.0);
+            Window::Present();
+        }
+    }
+
+    static inline bool open_ = false;
+    static inline std::string why_;
+};
+
+TEST_F(WindowRender, DrawsALitFoggedSceneUnderASky) {
+    BuildGallery();
+    Frames(20);
+    // Sky, one instanced draw per kind of mesh (plane, cube, sphere, capsule, cylinder, cone,
+    // quad; far trees add their coarse cylinder and cone), the particles and the line.
+    EXPECT_GE(Renderer::drawCalls(), 10);
+    EXPECT_LE(Renderer::drawCalls(), 12);
+    const Png::Image img = Shot("render_gallery.png");
+    ASSERT_EQ(img.width, Screen::width);
+    ASSERT_EQ(img.height, Screen::height);
+    EXPECT_GT(DistinctColours(img), 50u) << "the picture is nearly one flat colour";
+    // Sky at the top: blue above everything else.
+    const Rgb sky = At(img, img.width / 2, 5);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 150);
+    // Grass at the bottom: green wins.
+    const Rgb grass = At(img, img.width / 2, img.height - 5);
+    EXPECT_GT(grass.g, grass.r);
+    EXPECT_GT(grass.g, grass.b);
+}
+
+TEST_F(WindowRender, SunLightsFacesUnevenly) {
+    RenderSettings::fog = false;
+    auto* sun = (new GameObject("Sun"))->AddComponent<Light>();
+    sun->transform->SetRotation(Quaternion::Euler(40, 60, 0));
+    Prim("Cube", {0, 0, 4}, {2, 2, 2}, Color::white, {25, 40, 0});
+    auto* cam = (new GameObject("Cam"))->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black;
+    Frames(2);
+    const Png::Image img = Shot("render_cube.png");
+    // Three faces of the turned cube are in view, each with its own flat shade.
+    std::set<int> shades;
+    for (int y = 200; y < 520; y += 4)
+        for (int x = 480; x < 800; x += 4) {
+            const Rgb c = At(img, x, y);
+            if (c.r + c.g + c.b > 30) shades.insert((c.r + c.g + c.b) / 6);
+        }
+    EXPECT_GE(shades.size(), 3u);
+    EXPECT_LE(shades.size(), 12u) << "faces should be flat, not smoothly shaded";
+}
+
+TEST_F(WindowRender, FiltersAndASecondCameraChangeThePicture) {
+    Camera* cam = BuildGallery();
+    Frames(3);
+    const Rgb plain = At(Shot("render_plain.png"), 640, 100);
+    auto* rgb = cam->gameObject->AddComponent<RgbFilter>();
+    Frames(1);
+    const Rgb red = At(Shot("render_rgb.png"), 640, 100);
+    EXPECT_GT(red.r, red.b + 40) << "the RGB filter turns the sky red";
+    rgb->SetEnabled(false);
+    auto* grade = cam->gameObject->AddComponent<ColorCorrection>();
+    grade->preset = 4;  // Noir: no colour left
+    Frames(1);
+    const Rgb noir = At(Shot("render_noir.png"), 640, 100);
+    EXPECT_LE(std::abs(noir.r - noir.b), 3);
+    EXPECT_GT(std::abs(plain.r - plain.b), 20);
+    grade->SetEnabled(false);
+    cam->gameObject->AddComponent<FocusBlur>()->blurSize = 6;
+    // A weapon camera in the lower-left quarter drawing over the scene.
+    auto* top = (new GameObject("Weapon Camera"))->AddComponent<Camera>();
+    top->depth = 5;
+    top->clearFlags = CameraClearFlags::SolidColor;
+    top->backgroundColor = Color::magenta;
+    top->SetViewportRect({0, 0, 0.25f, 0.25f});
+    Frames(1);
+    const Png::Image img = Shot("render_cameras.png");
+    const Rgb corner = At(img, 20, img.height - 20);
+    EXPECT_GT(corner.r, 200);
+    EXPECT_GT(corner.b, 200);
+    EXPECT_LT(corner.g, 60);
+    const Rgb outside = At(img, 400, img.height - 20);
+    EXPECT_FALSE(outside.r > 200 && outside.b > 200 && outside.g < 60);
+}
+
+TEST_F(WindowRender, TexturesShowTheRightWayUpWithOffsetAndTiling) {
+    // 2x2: red, green on top; blue, white below.
+    Texture* checker = Texture::Register("Checker", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    checker->filterMode = FilterMode::Point;
+    GameObject* quad = Prim("Quad", {0, 0, 2}, {4, 4, 1}, Color::white);
+    auto* mr = quad->GetComponent<MeshRenderer>();
+    mr->material.mainTexture = "Checker";
+    mr->material.unlit = true;
+    auto* cam = (new GameObject("Cam"))->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    Frames(1);
+    Png::Image img = Shot("render_texture.png");
+    auto near = [](Rgb c, int r, int g, int b) { return std::abs(c.r - r) < 8 && std::abs(c.g - g) < 8 && std::abs(c.b - b) < 8; };
+    EXPECT_TRUE(near(At(img, 480, 200), 255, 0, 0));
+    EXPECT_TRUE(near(At(img, 800, 200), 0, 255, 0));
+    EXPECT_TRUE(near(At(img, 480, 520), 0, 0, 255));
+    EXPECT_TRUE(near(At(img, 800, 520), 255, 255, 255));
+    // Half a picture across: the right half of the quad now starts with red again.
+    mr->material.SetTextureOffset("_MainTex", {0.5f, 0});
+    Frames(1);
+    img = Shot("render_texture_offset.png");
+    EXPECT_TRUE(near(At(img, 480, 200), 0, 255, 0));
+    EXPECT_TRUE(near(At(img, 800, 200), 255, 0, 0));
+    mr->material.SetTextureOffset("_MainTex", {0, 0});
+    mr->material.SetTextureScale("_MainTex", {2, 1});  // two pictures across
+    Frames(1);
+    img = Shot("render_texture_tiled.png");
+    EXPECT_TRUE(near(At(img, 560, 200), 0, 255, 0));
+    EXPECT_TRUE(near(At(img, 720, 200), 255, 0, 0));
+}
+
+TEST_F(WindowRender, FullScreenSwitchFollowsScreenFullScreen) {
+    BuildGallery();
+    Screen::fullScreen = true;  // as game code sets it
+    Frames(2);
+    EXPECT_TRUE(Window::IsFullScreen());
+    EXPECT_GT(Screen::width, 0);
+    Window::SetFullScreen(false);
+    Frames(2);
+    EXPECT_FALSE(Window::IsFullScreen());
+    EXPECT_FALSE(Screen::fullScreen);
+    EXPECT_EQ(Shot("render_windowed.png").width, Screen::width);
+}
+
+}  // namespace
