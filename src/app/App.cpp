@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/Devices.h"
 #include "engine/driver/Executor.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
@@ -20,6 +21,8 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneManager.h"
@@ -82,8 +85,25 @@ bool App::Start(std::string& error) {
         }
         Assets::SetRoot(options_.assets);
     }
+    if (!options_.headless) {
+        // SDL would fall back to an invisible off-screen window; a player needs a real one.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (!(x11 && *x11) && !(wayland && *wayland)) {
+            error = "no display available; run with --headless";
+            Shutdown();
+            return false;
+        }
+        std::string why;
+        if (!Window::Open(options_.width, options_.height, options_.fullscreen, &why)) {
+            error = "no display available (" + why + "); run with --headless";
+            Shutdown();
+            return false;
+        }
+    }
     Input::InstallSystem();
     EventSystem::InstallSystem();
+    Renderer::Install();
     SceneManager::Install();
     const std::string scene = options_.scene.empty() ? BuildList::NameOf(0) : options_.scene;
     if (scene.empty()) {
@@ -99,9 +119,30 @@ bool App::Start(std::string& error) {
     return true;
 }
 
-void App::Step() {
-    World::Get().Frame(frameSeconds());
+void App::Step() { Frame(frameSeconds()); }
+
+void App::Frame(double seconds) {
+    const bool window = Window::IsOpen();
+    if (window) {
+        Window::PollEvents([](const SDL_Event& e) { FeedInput(e); });
+        if (Window::QuitRequested()) Platform::Quit();
+    }
+    World::Get().Frame(seconds);
+    if (window) Window::Present();
     ++frames_;
+}
+
+int App::RunWindow() {
+    // Real frame time; the swap waits for the display, so this runs at its refresh rate.
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!Platform::QuitRequested()) {
+        const auto now = Clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        Frame(seconds);
+    }
+    return 0;
 }
 
 int App::RunHeadless() {
@@ -114,6 +155,12 @@ int App::RunScript(const std::vector<driver::Command>& commands, const std::stri
     driver::Host host;
     host.step = [this] { Step(); };
     host.frameSeconds = frameSeconds();
+    if (Window::IsOpen()) {
+        host.screenshot = [](const std::string& file) {
+            std::string error;
+            return Renderer::SaveScreenshot(file, &error) ? std::string() : error;
+        };
+    }
     driver::Executor executor(std::move(host), scriptName, out, err);
     return executor.Run(commands);
 }
@@ -123,6 +170,8 @@ void App::Shutdown() {
     started_ = false;
     Log::Info("Longshot quitting after " + std::to_string(frames_) + (frames_ == 1 ? " frame" : " frames"));
     World::Reset();
+    Renderer::Uninstall();
+    Window::Close();
     SceneManager::Reset();
     Input::Reset();
     TouchControls::Reset();
@@ -136,20 +185,6 @@ void App::Shutdown() {
 }
 
 namespace {
-
-// The window arrives with the renderer; until then a window run can only say so.
-int WindowUnavailable(std::ostream& err) {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    bool display = (x11 && *x11) || (wayland && *wayland);
-    if (display) {
-        display = SDL_Init(SDL_INIT_VIDEO) == 0;
-        SDL_Quit();
-    }
-    if (!display) err << "longshot: no display available; run with --headless\n";
-    else err << "longshot: this build has no window yet; run with --headless\n";
-    return 1;
-}
 
 bool ReadScript(const std::string& source, std::istream& in, std::string& text, std::string& error) {
     if (source == "-") {
@@ -180,7 +215,6 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
         case Action::Run: break;
     }
     const Options& o = cl.options;
-    if (!o.headless) return WindowUnavailable(err);
 
     // The script is read and checked before anything starts, so a typo costs nothing.
     std::vector<driver::Command> commands;
@@ -205,7 +239,9 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
         err << "longshot: " << error << "\n";
         return 1;
     }
-    const int status = o.script.empty() ? app.RunHeadless() : app.RunScript(commands, scriptName, out, err);
+    const int status = !o.script.empty() ? app.RunScript(commands, scriptName, out, err)
+                       : o.headless      ? app.RunHeadless()
+                                         : app.RunWindow();
     app.Shutdown();
     return status;
 }

@@ -25,6 +25,8 @@ public:
     void Step();
     // Headless play: frames until the game quits or the --frames limit is reached.
     int RunHeadless();
+    // Window play at the display's pace until the player quits.
+    int RunWindow();
     // Plays a parsed script; returns the driver's exit status.
     int RunScript(const std::vector<engine::driver::Command>& commands, const std::string& scriptName,
                   std::ostream& out, std::ostream& err);
@@ -38,6 +40,8 @@ public:
 
 private:
     class FrameHooks;
+    // One frame: window events, the world's frame, the picture.
+    void Frame(double seconds);
     Options options_;
     std::unique_ptr<FrameHooks> hooks_;
     bool started_ = false;

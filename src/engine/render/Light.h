@@ -14,7 +14,8 @@ enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 class Light : public Behaviour {
     LS_OBJECT(Light, Behaviour)
 public:
-    // "type" in scene files (the name type() is taken by the reflection).
+    // "lightType" in scene files too: "type" names the component type there, and type() is
+    // taken by the reflection.
     LightType lightType = LightType::Directional;
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
