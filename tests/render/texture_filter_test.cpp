@@ -19,7 +19,9 @@ namespace {
 class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "render_textures";
+        // Each test runs in a process of its own, side by side: one folder per test.
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("render_textures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "ui");
         Texture::SetDirectory(dir.string());
