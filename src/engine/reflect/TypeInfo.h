@@ -54,6 +54,7 @@ struct TypeInfo {
     bool isComponent = false;   // can be added to a GameObject
     bool isAbstract = false;
     uint32_t phases = 0;
+    bool hasStart = true;       // overrides Start; without it and without phases nothing is queued
     Component* (*create)() = nullptr;
     std::vector<FieldInfo> fields;     // own fields only; walk `base` for inherited ones
     std::vector<MethodInfo> methods;   // own methods only
