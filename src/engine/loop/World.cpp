@@ -353,6 +353,12 @@ void World::AttachRoot(GameObject* go, Scene* scene, int index) {
 void World::DetachRoot(GameObject* go) {
     if (!go->scene_) return;
     auto& roots = go->scene_->roots;
+    // Unloading goes from the last root to the first; without this check each of those
+    // searched the whole list from the front, and unloading a big scene was quadratic.
+    if (!roots.empty() && roots.back() == go) {
+        roots.pop_back();
+        return;
+    }
     auto it = std::find(roots.begin(), roots.end(), go);
     if (it != roots.end()) roots.erase(it);
 }
