@@ -165,4 +165,22 @@ void BM_InstantiateAndDestroy200(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateAndDestroy200)->Unit(benchmark::kMillisecond);
 
+// Unloading a scene of many root objects (a level's props and effects), last root first.
+void BM_UnloadScene10000Roots(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Warning);
+    World::Reset();
+    World& w = World::Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene* scene = w.CreateScene("Props");
+        w.SetTargetScene(scene);
+        for (int i = 0; i < 10000; ++i) new GameObject("Prop");
+        w.SetTargetScene(nullptr);
+        state.ResumeTiming();
+        w.UnloadScene(scene);
+    }
+    World::Reset();
+}
+BENCHMARK(BM_UnloadScene10000Roots)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -16,8 +16,19 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 class Component : public Object {
     LS_OBJECT(Component, Object)
+protected:
+    // Lifecycle flags, kept by the world. Declared first so they fill the padding after
+    // Object's last field instead of taking room of their own.
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledLive_ = false;   // OnEnable has run and OnDisable not since
+    bool startQueued_ = false;
+    bool dying_ = false;         // being torn down right now
+    bool enabledFlag_ = true;    // Behaviour::enabled; always true for other components
+
 public:
-    // Set when the component is attached and valid for its whole life.
+    // Set when the component is attached and valid for its whole life. Right after the
+    // object header, near the vtable pointer: a script's Update reads both.
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
 
@@ -55,13 +66,7 @@ protected:
     friend class GameObject;
     friend class Instantiator;
     // Lifecycle state, kept by the world.
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledLive_ = false;   // OnEnable has run and OnDisable not since
-    bool startQueued_ = false;
     int phaseSlot_[4] = {-1, -1, -1, -1};
-    bool dying_ = false;         // being torn down right now
-    bool enabledFlag_ = true;    // Behaviour::enabled; always true for other components
     int routines_ = 0;           // running coroutines owned by this component
     int invokes_ = 0;            // pending delayed calls
     friend class Scheduler;

@@ -62,11 +62,15 @@ protected:
     friend class World;
     friend class Instantiator;
     friend Object* RemapCopy(Object* original);
-    bool destroyPending_ = false;
     Object* copyScratch_ = nullptr;  // the copy of this object while Instantiate remaps handles
 
 private:
     HandleId handle_;
+
+protected:
+    // Last, so a derived class's small flags fill the padding after it (components keep their
+    // lifecycle flags there, which brings their hot fields closer to the object's start).
+    bool destroyPending_ = false;
 };
 
 }  // namespace engine

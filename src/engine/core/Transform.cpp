@@ -19,10 +19,9 @@ void Transform::Reflect(TypeBuilder<Transform>& t) {
 
 Transform::~Transform() = default;
 
-void Transform::MarkDirty() {
-    if (dirty_) return;  // everything below is dirty already
+void Transform::MarkDirtyBelow() {
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkDirty();  // stops where a subtree is dirty already
 }
 
 void Transform::Recompute() const {

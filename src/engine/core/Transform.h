@@ -73,7 +73,9 @@ public:
     void DetachChildren();
 
 protected:
-    void MarkDirty();
+    // Inline, so the common case (already dirty: nobody read the world values since the last
+    // move) costs one test in a script's Update.
+    void MarkDirty() { if (!dirty_) MarkDirtyBelow(); }
 
 private:
     friend class World;
@@ -81,15 +83,18 @@ private:
     friend class Instantiator;
     void Refresh() const { if (dirty_) Recompute(); }
     void Recompute() const;
+    void MarkDirtyBelow();
     void AttachTo(Transform* newParent, int index);
 
+    // localPosition_ and dirty_ first and side by side: moving an object each frame touches
+    // them alone, so they share a cache line.
     Vector3 localPosition_;
+    mutable bool dirty_ = true;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
-    mutable bool dirty_ = true;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_ = Quaternion::identity;
     mutable Vector3 worldScale_ = Vector3::one;

@@ -46,6 +46,7 @@ void World::Teardown() {
     }
     active_ = nullptr;
     startQueue_.clear();
+    startSpare_.clear();
     destroyQueue_.clear();
     scheduler_.Clear();
     for (auto& list : phases_) list.clear();
@@ -162,7 +163,10 @@ void World::RemoveSystem(EngineSystem* system) {
 
 void World::FlushStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Ref<Component>> batch;
+        // The queue is swapped with a spare list that keeps its capacity, so a frame after a
+        // burst of copies does not grow the queue again from nothing.
+        std::vector<Ref<Component>> batch = std::move(startSpare_);
+        batch.clear();
         batch.swap(startQueue_);
         for (Ref<Component>& r : batch) {
             Component* c = r.get();
@@ -173,6 +177,8 @@ void World::FlushStarts() {
             Guard(c, "Start", [c] { c->Start(); });
             if (r && c->enabledLive_) SetPhases(c, true);
         }
+        batch.clear();
+        startSpare_ = std::move(batch);
     }
 }
 
@@ -264,7 +270,12 @@ void World::GoLive(Component* c) {
     Guard(c, "OnEnable", [c] { c->OnEnable(); });
     if (!alive || !c->enabledLive_) return;
     if (!c->started_) {
-        if (!c->startQueued_) {
+        const TypeInfo& type = c->type();
+        if (!type.hasStart && type.phases == 0) {
+            // Nothing would run at the start point (transforms, plain data holders): skip the
+            // queue, which every copy of a prefab would otherwise fill twice over.
+            c->started_ = true;
+        } else if (!c->startQueued_) {
             c->startQueued_ = true;
             startQueue_.emplace_back(c);
         }
@@ -342,6 +353,12 @@ void World::AttachRoot(GameObject* go, Scene* scene, int index) {
 void World::DetachRoot(GameObject* go) {
     if (!go->scene_) return;
     auto& roots = go->scene_->roots;
+    // Unloading goes from the last root to the first; without this check each of those
+    // searched the whole list from the front, and unloading a big scene was quadratic.
+    if (!roots.empty() && roots.back() == go) {
+        roots.pop_back();
+        return;
+    }
     auto it = std::find(roots.begin(), roots.end(), go);
     if (it != roots.end()) roots.erase(it);
 }

@@ -115,6 +115,7 @@ private:
     std::vector<Component*> phases_[4];
     bool phasesDirty_[4] = {};
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startSpare_;
     struct PendingDestroy {
         Ref<Object> object;
         double due;  // scaled time

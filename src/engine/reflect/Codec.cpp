@@ -26,20 +26,22 @@ json::Value WriteFields(const TypeInfo& type, const void* self) {
     return out;
 }
 
-void RemapFields(const TypeInfo& type, void* self) {
-    for (const TypeInfo* t = &type; t; t = t->base)
-        for (const FieldInfo& f : t->fields)
-            if (f.codec->hasRefs) f.codec->remap(f.address(self));
+const std::vector<const FieldInfo*>& RefFields(const TypeInfo& type) {
+    if (!type.refFieldsKnown) {
+        type.refFields.clear();
+        for (const TypeInfo* t = &type; t; t = t->base)
+            for (const FieldInfo& f : t->fields)
+                if (f.codec->hasRefs) type.refFields.push_back(&f);
+        type.refFieldsKnown = true;
+    }
+    return type.refFields;
 }
 
-bool TypeHasRefs(const TypeInfo& type) {
-    if (type.hasRefs >= 0) return type.hasRefs != 0;
-    type.hasRefs = 0;
-    for (const TypeInfo* t = &type; t; t = t->base)
-        for (const FieldInfo& f : t->fields)
-            if (f.codec->hasRefs) type.hasRefs = 1;
-    return type.hasRefs != 0;
+void RemapFields(const TypeInfo& type, void* self) {
+    for (const FieldInfo* f : RefFields(type)) f->codec->remap(f->address(self));
 }
+
+bool TypeHasRefs(const TypeInfo& type) { return !RefFields(type).empty(); }
 
 std::string RefTargetText(const Object* target) {
     if (!target) return {};

@@ -46,6 +46,7 @@ bool ReadFields(const TypeInfo& type, void* self, const json::Value& obj, LoadCo
 json::Value WriteFields(const TypeInfo& type, const void* self);
 void RemapFields(const TypeInfo& type, void* self);
 bool TypeHasRefs(const TypeInfo& type);
+const std::vector<const FieldInfo*>& RefFields(const TypeInfo& type);
 std::string RefTargetText(const Object* target);  // a path or type for dumps
 
 template <class M> struct IsVector : std::false_type {};

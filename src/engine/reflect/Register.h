@@ -28,6 +28,14 @@ uint32_t PhasesOf() {
 }
 
 template <class T>
+bool OverridesStart() {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+    else
+        return false;
+}
+
+template <class T>
 const TypeInfo& BuildType(const char* name) {
     static TypeInfo info;
     info.name = name;
@@ -39,6 +47,7 @@ const TypeInfo& BuildType(const char* name) {
     TypeBuilder<T> builder(info);
     T::Reflect(builder);
     info.phases = PhasesOf<T>();
+    info.hasStart = OverridesStart<T>();
     TypeRegistry::Add(info);
     return info;
 }

@@ -54,10 +54,14 @@ struct TypeInfo {
     bool isComponent = false;   // can be added to a GameObject
     bool isAbstract = false;
     uint32_t phases = 0;
+    bool hasStart = true;       // overrides Start; without it and without phases nothing is queued
     Component* (*create)() = nullptr;
     std::vector<FieldInfo> fields;     // own fields only; walk `base` for inherited ones
     std::vector<MethodInfo> methods;   // own methods only
-    mutable int8_t hasRefs = -1;       // cached: any field (here or in a base) holds a handle
+    // Cached on first use (RefFields in Codec.h): the fields, here or in a base, that hold
+    // handles, so remapping a copy skips every other field.
+    mutable std::vector<const FieldInfo*> refFields;
+    mutable bool refFieldsKnown = false;
 
     bool IsA(const TypeInfo& other) const {
         for (const TypeInfo* t = this; t; t = t->base)

@@ -19,12 +19,35 @@ void CopyFields(const TypeInfo& type, Object* dst, Object* src) {
 }  // namespace
 
 // Builds the copy outside every scene. Each original remembers its copy in copyScratch_ so
-// the handle remapping afterwards is one pointer read per handle.
+// the handle remapping afterwards is one pointer read per handle. The copies that hold handles
+// are listed as they are made, so remapping is one flat pass over them alone.
 struct Instantiator::CopyJob {
+    struct Pending {
+        Object* copy;
+        const TypeInfo* type;
+    };
     std::vector<Object*> originals;
+    std::vector<Pending> withRefs;
+
+    // The lists keep their capacity from one copy to the next: a copy is made between two
+    // frames many times over, and growing fresh lists each time showed up in profiles.
+    static inline std::vector<Object*> spareOriginals;
+    static inline std::vector<Pending> spareWithRefs;
+
+    CopyJob() : originals(std::move(spareOriginals)), withRefs(std::move(spareWithRefs)) {
+        originals.clear();
+        withRefs.clear();
+    }
+
+    void Copied(Object* original, Object* copy, const TypeInfo& type) {
+        original->copyScratch_ = copy;
+        originals.push_back(original);
+        if (TypeHasRefs(type)) withRefs.push_back({copy, &type});
+    }
 
     GameObject* CopyTree(GameObject* src, Scene* scene) {
-        auto* dst = new GameObject(GameObject::Detached{}, src->name, src->transform_->type(), src->components_.size());
+        const TypeInfo& transformType = src->transform_->type();
+        auto* dst = new GameObject(GameObject::Detached{}, src->name, transformType, src->components_.size());
         dst->tag = src->tag;
         dst->layer = src->layer;
         dst->activeSelf_ = src->activeSelf_;
@@ -32,21 +55,20 @@ struct Instantiator::CopyJob {
         src->copyScratch_ = dst;
         originals.push_back(src);
 
-        CopyFields(src->transform_->type(), dst->transform_, src->transform_);
-        src->transform_->copyScratch_ = dst->transform_;
-        originals.push_back(src->transform_);
+        CopyFields(transformType, dst->transform_, src->transform_);
+        Copied(src->transform_, dst->transform_, transformType);
 
         for (std::size_t i = 1; i < src->components_.size(); ++i) {
             Component* c = src->components_[i];
-            if (c->dying_ || !c->type().create) continue;
-            Component* copy = c->type().create();
+            const TypeInfo& type = c->type();
+            if (c->dying_ || !type.create) continue;
+            Component* copy = type.create();
             copy->gameObject = dst;
             copy->transform = dst->transform_;
             copy->enabledFlag_ = c->enabledFlag_;
-            CopyFields(c->type(), copy, c);
+            CopyFields(type, copy, c);
             dst->components_.push_back(copy);
-            c->copyScratch_ = copy;
-            originals.push_back(c);
+            Copied(c, copy, type);
         }
         auto& kids = src->transform_->children_;
         dst->transform_->children_.reserve(kids.size());
@@ -59,21 +81,23 @@ struct Instantiator::CopyJob {
         return dst;
     }
 
-    static void Remap(GameObject* go) {
-        for (Component* c : go->components_)
-            if (TypeHasRefs(c->type())) RemapFields(c->type(), c);
-        for (Transform* child : go->transform_->children_) Remap(child->gameObject);
+    void Remap() {
+        for (const Pending& p : withRefs) RemapFields(*p.type, p.copy);
     }
 
     ~CopyJob() {
         for (Object* o : originals) o->copyScratch_ = nullptr;
+        originals.clear();
+        withRefs.clear();
+        spareOriginals = std::move(originals);
+        spareWithRefs = std::move(withRefs);
     }
 };
 
 GameObject* Instantiator::Build(GameObject* original, Scene* scene, Transform* parent) {
     CopyJob job;
     GameObject* copy = job.CopyTree(original, scene);
-    CopyJob::Remap(copy);
+    job.Remap();
     copy->isTemplate_ = false;
     if (parent) {
         copy->transform_->parent_ = parent;
