@@ -93,31 +93,25 @@ double ScaledNow();
 double RealNow();
 }  // namespace detail
 
-struct WaitForSeconds {
+namespace detail {
+// A wait of some seconds on one of the two clocks.
+template <WaitState::Kind K, double (*Now)()>
+struct TimedWait {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
         auto& w = h.promise().wait;
         w = {};
-        w.kind = WaitState::ScaledSeconds;
-        w.startFrame = detail::CurrentFrame();
-        w.until = detail::ScaledNow() + seconds;
+        w.kind = K;
+        w.startFrame = CurrentFrame();
+        w.until = Now() + seconds;
     }
     void await_resume() const noexcept {}
 };
+}  // namespace detail
 
-struct WaitForSecondsRealtime {
-    float seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        auto& w = h.promise().wait;
-        w = {};
-        w.kind = WaitState::RealSeconds;
-        w.startFrame = detail::CurrentFrame();
-        w.until = detail::RealNow() + seconds;
-    }
-    void await_resume() const noexcept {}
-};
+using WaitForSeconds = detail::TimedWait<WaitState::ScaledSeconds, &detail::ScaledNow>;  // scaled game time
+using WaitForSecondsRealtime = detail::TimedWait<WaitState::RealSeconds, &detail::RealNow>;
 
 namespace detail {
 template <WaitState::Kind K>
