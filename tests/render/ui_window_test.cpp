@@ -222,4 +222,60 @@ TEST_F(UiWindow, DrawsPanelBarButtonAndTexts) {
     EventSystem::PointerUp(RT(button->gameObject)->ScreenRect().center());
 }
 
+TEST_F(UiWindow, SpritesRadialFillsMasksAndCanvasScale) {
+    auto* canvasGo = new GameObject("Canvas", &RectTransform::StaticType());
+    canvasGo->AddComponent<Canvas>();
+    // 2x2 sprite: red and green on top, blue and white below.
+    Texture::Register("UiChecker", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255})->filterMode =
+        FilterMode::Point;
+    Img(canvasGo, "Sprite", 100, 400, 200, 200, Color::white)->sprite = "UiChecker";
+    Rect(canvasGo, "Raw", 400, 400, 100, 100)->AddComponent<RawImage>()->texture = "UiChecker";
+    // A dial three quarters full from the top, clockwise: only the upper-left quarter stays empty.
+    Image* dial = Img(canvasGo, "Dial", 600, 400, 200, 200, Color(1, 0.6f, 0.1f, 1));
+    dial->imageType = Image::Type::Filled;
+    dial->fillMethod = Image::FillMethod::Radial360;
+    dial->fillOrigin = 2;
+    dial->SetFillAmount(0.75f);
+    // A mask cuts its child to its own rect.
+    GameObject* mask = Rect(canvasGo, "Mask", 900, 400, 100, 100);
+    mask->AddComponent<RectMask2D>();
+    Img(mask, "Wide", -50, 0, 300, 100, Color::green);
+    Text* small = Label(canvasGo, "Small", 100, 100, 400, 100, "WWWW", 20, Color::white, TextAnchor::LowerLeft);
+    Frames(1);
+    const Png::Image img = Shot("ui_sprites.png");
+    auto near = [](Rgb c, int r, int g, int b) { return std::abs(c.r - r) < 10 && std::abs(c.g - g) < 10 && std::abs(c.b - b) < 10; };
+    EXPECT_TRUE(near(At(img, 150, 550), 255, 0, 0));
+    EXPECT_TRUE(near(At(img, 250, 550), 0, 255, 0));
+    EXPECT_TRUE(near(At(img, 150, 450), 0, 0, 255));
+    EXPECT_TRUE(near(At(img, 250, 450), 255, 255, 255));
+    EXPECT_TRUE(near(At(img, 425, 475), 255, 0, 0));
+    EXPECT_TRUE(near(At(img, 475, 425), 255, 255, 255));
+    EXPECT_GT(At(img, 760, 560).r, 200);  // upper right: filled
+    EXPECT_GT(At(img, 640, 440).r, 200);  // lower left: filled
+    EXPECT_LT(At(img, 640, 560).r, 60);   // upper left: still empty
+    EXPECT_GT(At(img, 950, 450).g, 200);
+    EXPECT_LT(At(img, 880, 450).g, 60) << "the mask lets the child draw outside it";
+    EXPECT_LT(At(img, 1020, 450).g, 60) << "the mask lets the child draw outside it";
+
+    // Lit columns of the text, before and after the canvas is scaled up twice.
+    auto litWidth = [&](const Png::Image& shot) {
+        int lo = 100000, hi = -1;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 700; ++x)
+                if (At(shot, x, y).sum() > 450) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return hi - lo;
+    };
+    const int before = litWidth(img);
+    EXPECT_GT(before, 40);
+    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->scaleFactor = 2;
+    RT(small->gameObject)->anchoredPosition = {50, 20};
+    Frames(1);
+    const int after = litWidth(Shot("ui_scaled.png"));
+    EXPECT_NEAR(after, 2 * before, 6);
+}
+
 }  // namespace
