@@ -22,6 +22,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiDraw.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/BuildList.h"
@@ -104,6 +105,7 @@ bool App::Start(std::string& error) {
     Input::InstallSystem();
     EventSystem::InstallSystem();
     Renderer::Install();
+    UiDrawer::Install();
     SceneManager::Install();
     const std::string scene = options_.scene.empty() ? BuildList::NameOf(0) : options_.scene;
     if (scene.empty()) {
@@ -170,6 +172,7 @@ void App::Shutdown() {
     started_ = false;
     Log::Info("Longshot quitting after " + std::to_string(frames_) + (frames_ == 1 ? " frame" : " frames"));
     World::Reset();
+    UiDrawer::Uninstall();
     Renderer::Uninstall();
     Window::Close();
     SceneManager::Reset();
