@@ -238,7 +238,7 @@ TEST_F(CoroutineTest, StartingOnAnInactiveObjectIsAnError) {
     const Coroutine h = p->StartCoroutine(CountFrames(&count));
     EXPECT_FALSE(h);
     EXPECT_EQ(count, 0);
-    EXPECT_TRUE(Log::Contains("Coroutine couldn't be started because the the game object 'P' is inactive!"));
+    EXPECT_TRUE(Log::Contains("Coroutine couldn't be started because the game object 'P' is inactive!"));
 }
 
 TEST_F(CoroutineTest, ANestedRoutineIsAwaitedToItsEnd) {

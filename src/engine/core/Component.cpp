@@ -36,7 +36,7 @@ void Behaviour::SetEnabled(bool on) {
 
 Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
     if (!gameObject || !gameObject->activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the the game object '" + name() + "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
         return {};
     }
     return World::Get().scheduler().Start(this, std::move(routine));
