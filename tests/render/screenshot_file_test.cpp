@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 
 #include "engine/platform/Files.h"
 #include "engine/render/Png.h"
+#include "render/WindowTest.h"
 
 using namespace engine;
 
@@ -21,8 +21,5 @@ TEST(ScreenshotFile, ShowsAScene) {
     ASSERT_TRUE(Png::Decode(*bytes, img, &error)) << error;
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
-    std::set<uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < img.rgba.size() && colours.size() < 1000; i += 4)
-        colours.insert(uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
-    EXPECT_GT(colours.size(), 50u) << "the picture is blank or one flat colour";
+    EXPECT_GT(window_test::DistinctColours(img), 50u) << "the picture is blank or one flat colour";
 }

@@ -1,7 +1,7 @@
 // UI canvases and OnGUI drawn in a real window (skipped without a display): a panel with a
 // title, a half-filled bar, a button with a label, a text line, a faded group and a GUI
 // texture turned about a pivot, checked in the screenshot.
-#include <gtest/gtest.h>
+#include "render/WindowTest.h"
 
 #include <cstdlib>
 #include <string>
@@ -53,24 +53,11 @@ struct Rgb {
     int sum() const { return r + g + b; }
 };
 
-class UiWindow : public ::testing::Test {
+class UiWindow : public window_test::WindowTest {
 protected:
-    static void SetUpTestSuite() {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) return;
-        std::string error;
-        open_ = Window::Open(1280, 720, false, &error);
-        if (!open_) why_ = error;
-    }
-    static void TearDownTestSuite() {
-        World::Reset();
-        UiDrawer::Uninstall();
-        Renderer::Uninstall();
-        Window::Close();
-        SDL_Quit();
-    }
     void SetUp() override {
-        if (!open_) GTEST_SKIP() << "no display to draw on" << (why_.empty() ? "" : ": " + why_);
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
         World::Reset();
         Time::Reset();
         EventSystem::Reset();
@@ -81,7 +68,6 @@ protected:
         cam->clearFlags = CameraClearFlags::SolidColor;
         cam->backgroundColor = Color(0.05f, 0.06f, 0.08f);
     }
-    void TearDown() override { World::Reset(); }
 
     static RectTransform* RT(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
     // A rect with its lower-left corner at (x, y) from the parent's lower-left corner.
@@ -109,23 +95,6 @@ protected:
         return t;
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Window::PollEvents({});
-            World::Get().Frame(1.0 / 60.0);
-            Window::Present();
-        }
-    }
-    Png::Image Shot(const char* name) {
-        const std::string path = ::testing::TempDir() + name;
-        std::string error;
-        EXPECT_TRUE(Renderer::SaveScreenshot(path, &error)) << error;
-        Png::Image img;
-        if (const auto bytes = Files::ReadAll(path)) {
-            EXPECT_TRUE(Png::Decode(*bytes, img, &error)) << error;
-        }
-        return img;
-    }
     // A pixel given in screen coordinates with the origin bottom-left, as the UI places things.
     static Rgb At(const Png::Image& img, int x, int y) {
         const uint8_t* p = img.rgba.data() + (std::size_t(img.height - 1 - y) * img.width + x) * 4;
@@ -142,9 +111,6 @@ protected:
             }
         return {d, l};
     }
-
-    static inline bool open_ = false;
-    static inline std::string why_;
 };
 
 TEST_F(UiWindow, DrawsPanelBarButtonAndTexts) {

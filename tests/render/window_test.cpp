@@ -1,7 +1,7 @@
 // Drawing in a real window: runs only where a display is available (under xvfb-run in CI),
 // and is skipped otherwise. It builds a small low-poly scene in code, draws frames and checks
 // the screenshots.
-#include <gtest/gtest.h>
+#include "render/WindowTest.h"
 
 #include <cstdlib>
 #include <set>
@@ -28,35 +28,24 @@
 
 using namespace engine;
 
+using window_test::DistinctColours;
+
 namespace {
 
 struct Rgb {
     int r, g, b;
 };
 
-class WindowRender : public ::testing::Test {
+class WindowRender : public window_test::WindowTest {
 protected:
-    static void SetUpTestSuite() {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) return;
-        std::string error;
-        open_ = Window::Open(1280, 720, false, &error);
-        if (!open_) why_ = error;
-    }
-    static void TearDownTestSuite() {
-        World::Reset();
-        Renderer::Uninstall();
-        Window::Close();
-        SDL_Quit();
-    }
     void SetUp() override {
-        if (!open_) GTEST_SKIP() << "no display to draw on" << (why_.empty() ? "" : ": " + why_);
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
         World::Reset();
         Time::Reset();
         RenderSettings::Reset();
         Renderer::Install();
     }
-    void TearDown() override { World::Reset(); }
 
     GameObject* Prim(const char* mesh, Vector3 pos, Vector3 scale, Color color, Vector3 euler = {}) {
         auto* go = new GameObject(mesh);
@@ -105,38 +94,10 @@ protected:
         return camGo->AddComponent<Camera>();
     }
 
-    Png::Image Shot(const char* name) {
-        const std::string path = ::testing::TempDir() + name;
-        std::string error;
-        EXPECT_TRUE(Renderer::SaveScreenshot(path, &error)) << error;
-        Png::Image img;
-        const auto bytes = Files::ReadAll(path);
-        EXPECT_TRUE(bytes.has_value());
-        if (bytes) {
-            EXPECT_TRUE(Png::Decode(*bytes, img, &error)) << error;
-        }
-        return img;
-    }
     static Rgb At(const Png::Image& img, int x, int y) {
         const uint8_t* p = img.rgba.data() + (std::size_t(y) * img.width + x) * 4;
         return {p[0], p[1], p[2]};
     }
-    static std::size_t DistinctColours(const Png::Image& img) {
-        std::set<uint32_t> colours;
-        for (std::size_t i = 0; i < img.rgba.size(); i += 4)
-            colours.insert(uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
-        return colours.size();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Window::PollEvents({});
-            World::Get().Frame(1.0 / 60.0);
-            Window::Present();
-        }
-    }
-
-    static inline bool open_ = false;
-    static inline std::string why_;
 };
 
 TEST_F(WindowRender, DrawsALitFoggedSceneUnderASky) {
