@@ -209,7 +209,8 @@ void BM_Instantiate200_0_Baseline_build_by_hand(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate200_0_Baseline_build_by_hand)->Unit(benchmark::kMillisecond);
 
-void BM_Instantiate200_1_Instantiate(benchmark::State& state) {
+// 200 copies of the prefab; with `timeDestroy` their destruction counts too.
+void InstantiateCopies(benchmark::State& state, bool timeDestroy) {
     GameObject* t = Template();
     if (!t) {
         state.SkipWithError("the prefab did not load");
@@ -220,6 +221,7 @@ void BM_Instantiate200_1_Instantiate(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kCopies; ++i)
             copies.push_back(engine::Object::Instantiate(t, engine::Vector3(float(i), 0, 0), engine::Quaternion::identity));
+        if (timeDestroy) DestroyAll(copies);
         state.PauseTiming();
         DestroyAll(copies);
         Flush();
@@ -227,26 +229,11 @@ void BM_Instantiate200_1_Instantiate(benchmark::State& state) {
     }
     PerCopy(state);
 }
+
+void BM_Instantiate200_1_Instantiate(benchmark::State& state) { InstantiateCopies(state, false); }
 BENCHMARK(BM_Instantiate200_1_Instantiate)->Unit(benchmark::kMillisecond);
 
-void BM_Instantiate200_2_Instantiate_and_destroy(benchmark::State& state) {
-    GameObject* t = Template();
-    if (!t) {
-        state.SkipWithError("the prefab did not load");
-        return;
-    }
-    std::vector<GameObject*> copies;
-    copies.reserve(kCopies);
-    for (auto _ : state) {
-        for (int i = 0; i < kCopies; ++i)
-            copies.push_back(engine::Object::Instantiate(t, engine::Vector3(float(i), 0, 0), engine::Quaternion::identity));
-        DestroyAll(copies);
-        state.PauseTiming();
-        Flush();
-        state.ResumeTiming();
-    }
-    PerCopy(state);
-}
+void BM_Instantiate200_2_Instantiate_and_destroy(benchmark::State& state) { InstantiateCopies(state, true); }
 BENCHMARK(BM_Instantiate200_2_Instantiate_and_destroy)->Unit(benchmark::kMillisecond);
 
 const std::string& SceneFile() {
