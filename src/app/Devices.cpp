@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/input/Bindings.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 
 namespace app {
@@ -77,7 +84,100 @@ int MouseButton(uint8_t b) {
     }
 }
 
+std::optional<GamepadButton> ToPadButton(uint8_t b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE: return GamepadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+        default: return std::nullopt;  // paddles, touchpad, misc: nothing binds them
+    }
+}
+
+// SDL's sticks count down as positive and span -32768..32767; triggers 0..32767.
+void FeedPadAxis(int pad, uint8_t axis, int16_t raw) {
+    const float v = float(raw) / 32767.0f;
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: Gamepads::SetAxis(pad, GamepadAxis::LeftStickX, v); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: Gamepads::SetAxis(pad, GamepadAxis::LeftStickY, -v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: Gamepads::SetAxis(pad, GamepadAxis::RightStickX, v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: Gamepads::SetAxis(pad, GamepadAxis::RightStickY, -v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Gamepads::SetAxis(pad, GamepadAxis::LeftTrigger, v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Gamepads::SetAxis(pad, GamepadAxis::RightTrigger, v); break;
+        default: break;
+    }
+}
+
+// Open controllers by their instance id (what SDL's controller events carry).
+std::map<int, SDL_GameController*>& Controllers() {
+    static std::map<int, SDL_GameController*> open;
+    return open;
+}
+
+bool& OwnsControllerSystem() {
+    static bool owns = false;
+    return owns;
+}
+
+void OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    // SDL reports the pads present at start-up as added too; those are open already.
+    const int id = int(SDL_JoystickGetDeviceInstanceID(deviceIndex));
+    if (id < 0 || Controllers().count(id)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        Log::Warning(std::string("Controller ") + std::to_string(deviceIndex) + " cannot be opened: " + SDL_GetError());
+        return;
+    }
+    const char* name = SDL_GameControllerName(pad);
+    Controllers()[id] = pad;
+    Gamepads::Connect(id, name ? name : "");
+    Log::Info(std::string("Controller connected: ") + (name ? name : "unnamed") + " (id " + std::to_string(id) + ")");
+}
+
+void CloseController(int id) {
+    auto it = Controllers().find(id);
+    if (it != Controllers().end()) {
+        SDL_GameControllerClose(it->second);
+        Controllers().erase(it);
+        Log::Info("Controller disconnected (id " + std::to_string(id) + ")");
+    }
+    Gamepads::Disconnect(id);
+}
+
 }  // namespace
+
+void OpenDevices() {
+    Bindings::Load();
+    // Only a window run polls events; headless runs take the driver's input alone.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            Log::Warning(std::string("No game controllers: ") + SDL_GetError());
+            return;
+        }
+        OwnsControllerSystem() = true;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+}
+
+void CloseDevices() {
+    while (!Controllers().empty()) CloseController(Controllers().begin()->first);
+    Gamepads::Reset();
+    if (OwnsControllerSystem()) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    OwnsControllerSystem() = false;
+}
 
 void FeedInput(const SDL_Event& e) {
     switch (e.type) {
@@ -90,15 +190,15 @@ void FeedInput(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches come as finger events
-            Input::SetMousePosition(ToScreen(e.motion.x, e.motion.y));
-            Input::AddMouseDelta({float(e.motion.xrel), float(-e.motion.yrel)});
+            // The reported movement, not the position's change: a locked cursor does not move.
+            Input::MoveMouse(ToScreen(e.motion.x, e.motion.y), {float(e.motion.xrel), float(-e.motion.yrel)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const int b = MouseButton(e.button.button);
             if (b < 0) break;
-            Input::SetMousePosition(ToScreen(e.button.x, e.button.y));
+            Input::MoveMouse(ToScreen(e.button.x, e.button.y), Vector2::zero);
             Input::SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
@@ -114,6 +214,14 @@ void FeedInput(const SDL_Event& e) {
             else Input::EndTouch(id);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const auto b = ToPadButton(e.cbutton.button))
+                Gamepads::SetButton(e.cbutton.which, *b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION: FeedPadAxis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
         default: break;
     }
 }

@@ -1,8 +1,16 @@
 #pragma once
-// SDL's keyboard, mouse and touch events, turned into the engine's input state.
+// SDL's keyboard, mouse, touch and game-controller events, turned into the engine's input
+// state and, through the bindings file, into the named touch controls.
 union SDL_Event;
 
 namespace app {
+
+// Loads assets/input/bindings.json and, in a window run, opens the game controllers plugged
+// in (with SDL's controller subsystem, started here when nobody has). Later plugs and unplugs
+// arrive as events through FeedInput. Headless runs get the bindings only (the driver's keys).
+void OpenDevices();
+// Closes the controllers; what they held is let go.
+void CloseDevices();
 
 void FeedInput(const SDL_Event& event);
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 
+#include "engine/input/Bindings.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
@@ -53,6 +55,11 @@ struct State {
     float easedVertical = 0.0f;
     std::set<std::string, std::less<>> reportedUnknown;
 };
+
+Input::PointerHook& Hook() {
+    static Input::PointerHook hook = nullptr;
+    return hook;
+}
 
 State& S() {
     static State s;
@@ -148,6 +155,8 @@ void Input::InstallSystem() {
     World::Get().AddSystem(&System());
 }
 
+void Input::SetPointerHook(PointerHook hook) { Hook() = hook; }
+
 // --- reading ---
 
 bool Input::GetKey(KeyCode key) {
@@ -211,14 +220,24 @@ void Input::SetKey(KeyCode key, bool down) {
     k->live = down;
     if (down) k->pressedSince = true;
     else k->releasedSince = true;
+    Bindings::KeyChanged(key, down);
 }
 
 void Input::SetMousePosition(Vector2 position) {
     S().mouseDeltaSince += position - S().liveMouse;
     S().liveMouse = position;
+    if (LiveTouch* t = FindLive(kMouseFingerId)) t->position = position;
 }
 
-void Input::SetMouseButton(int button, bool down) { SetKey(MouseKey(button), down); }
+void Input::SetMouseButton(int button, bool down) {
+    KeyState* k = Key(MouseKey(button));
+    const bool changed = k && k->live != down;
+    SetKey(MouseKey(button), down);
+    // The left button doubles as the first finger, so touch-driven code works with a mouse.
+    if (button != 0 || !changed) return;
+    if (down) AddTouch(kMouseFingerId, S().liveMouse);
+    else if (FindLive(kMouseFingerId)) EndTouch(kMouseFingerId);
+}
 
 void Input::SetMouse(Vector2 position, bool leftButtonDown) {
     SetMousePosition(position);
@@ -226,6 +245,12 @@ void Input::SetMouse(Vector2 position, bool leftButtonDown) {
 }
 
 void Input::AddMouseDelta(Vector2 delta) { S().mouseDeltaSince += delta; }
+
+void Input::MoveMouse(Vector2 position, Vector2 delta) {
+    S().liveMouse = position;
+    S().mouseDeltaSince += delta;
+    if (LiveTouch* t = FindLive(kMouseFingerId)) t->position = position;
+}
 void Input::AddScroll(Vector2 delta) { S().scrollSince += delta; }
 
 void Input::AddTouch(int fingerId, Vector2 position) {
@@ -304,6 +329,8 @@ void Input::Roll() {
         s.frameTouches.push_back(out);
     }
 
+    Bindings::RollMouse(s.frameMouseDelta, s.frameScroll);
+    if (Input::PointerHook hook = Hook()) hook();
     TouchControls::Roll();
 
     const float dt = Time::unscaledDeltaTime;
@@ -314,6 +341,8 @@ void Input::Roll() {
 void Input::Reset() {
     State& s = S();
     s = State{};
+    Gamepads::ResetState();
+    Bindings::ReleaseAll();
 }
 
 }  // namespace engine

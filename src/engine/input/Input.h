@@ -30,6 +30,10 @@ const char* TouchPhaseName(TouchPhase phase);
 
 class Input {
 public:
+    // The touch the mouse's left button makes while it is down (the event system's mouse
+    // pointer has the same id).
+    static constexpr int kMouseFingerId = -1;
+
     // --- reading (the state of the current frame) ---
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
@@ -64,11 +68,17 @@ public:
     // --- feeding (devices, the driver, tests) ---
     static void SetKey(KeyCode key, bool down);
     static void SetMousePosition(Vector2 position);
+    // The left button also touches (finger kMouseFingerId) where the mouse is, and the touch
+    // follows the mouse until the button is let go. Keys and mouse buttons also feed the
+    // bindings (Bindings.h).
     static void SetMouseButton(int button, bool down);
     // Moves the mouse and sets the left button in one go, as a pointer device reports it.
     static void SetMouse(Vector2 position, bool leftButtonDown);
     // Relative movement (locked cursor) adds to this frame's "Mouse X"/"Mouse Y".
     static void AddMouseDelta(Vector2 delta);
+    // A device's motion report: the cursor is now at `position` and moved by `delta`, which
+    // counts even when a locked cursor stays put (the position's change itself does not add).
+    static void MoveMouse(Vector2 position, Vector2 delta);
     static void AddScroll(Vector2 delta);
     // A finger that touches, moves and leaves. A finger id stays unique among live touches;
     // adding a live id again moves it.
@@ -87,6 +97,11 @@ public:
     static void Reset();
     // Makes sure the rolling system is hooked into the world's frame.
     static void InstallSystem();
+    // Run by every roll once keys, mouse and touches have rolled and before the named touch
+    // controls roll: the UI turns touches into pointer events there, so an on-screen control
+    // pressed by a touch of this frame shows as pressed in this same frame.
+    using PointerHook = void (*)();
+    static void SetPointerHook(PointerHook hook);
 };
 
 }  // namespace engine
