@@ -144,7 +144,6 @@ Pointer& PointerFor(int id, Vector2 point, bool resetDelta) {
 
 class UISystem final : public EngineSystem {
 public:
-    void BeginFrame() override { EventSystem::ProcessDeviceInput(); }
     void Animate() override { Graphic::AdvanceAllFades(Time::deltaTime, Time::unscaledDeltaTime); }
 };
 
@@ -182,8 +181,10 @@ std::vector<Graphic*> UIRaycaster::DrawOrder() {
 
 void EventSystem::InstallSystem() {
     (void)kInstalled;
-    // Input rolls first, so this frame's presses are what the UI sees.
+    // The input roll hands this frame's presses to the UI before the named touch controls
+    // roll, so on-screen controls pressed now count in this frame.
     Input::InstallSystem();
+    Input::SetPointerHook(&EventSystem::ProcessDeviceInput);
     World::Get().AddSystem(&System());
 }
 
@@ -305,6 +306,8 @@ bool EventSystem::Click(Selectable* control) {
 void EventSystem::ProcessDeviceInput() {
     if (!readDeviceInput) return;
     for (const Touch& t : Input::touches()) {
+        // The mouse's own touch: the mouse pointer below already presses for it.
+        if (t.fingerId == Input::kMouseFingerId) continue;
         switch (t.phase) {
             case TouchPhase::Began: PointerDown(t.position, t.fingerId); break;
             case TouchPhase::Moved: PointerMove(t.position, t.fingerId); break;

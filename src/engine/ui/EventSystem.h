@@ -60,7 +60,7 @@ public:
     // finger takes. True when the click reached that control.
     static bool Click(Selectable* control);
 
-    // Reads Input (mouse, touches) and sends the pointer events; the UI system calls this.
+    // Reads Input (mouse, touches) and sends the pointer events; the input roll calls this.
     static void ProcessDeviceInput();
     // Forgets every pointer (tests, scene changes).
     static void Reset();
