@@ -102,6 +102,7 @@ bool App::Start(std::string& error) {
             return false;
         }
     }
+    OpenDevices();  // the bindings file, and in a window the controllers plugged in
     Input::InstallSystem();
     EventSystem::InstallSystem();
     Renderer::Install();
@@ -174,6 +175,7 @@ void App::Shutdown() {
     World::Reset();
     UiDrawer::Uninstall();
     Renderer::Uninstall();
+    CloseDevices();
     Window::Close();
     SceneManager::Reset();
     Input::Reset();

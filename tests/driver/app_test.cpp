@@ -1,6 +1,7 @@
 // The program: its command line, start-up and the end of a run, played in this process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -212,7 +213,22 @@ TEST_F(ProgramTest, StartsInTheFirstSceneOfTheBuildListOrTheOneAsked) {
     EXPECT_EQ(Run({"--headless", "--data-dir", dir.path, "--script", "-"}, "expect scene SplashScreen\n"), 0);
 }
 
-TEST_F(ProgramTest, WithoutHeadlessThereIsNoWindowYet) {
+TEST_F(ProgramTest, WithoutADisplayAWindowRunRefusesToStart) {
+    // Under xvfb-run the display exists; take it away for this case only.
+    struct NoDisplay {
+        std::string x11, wayland;
+        bool hadX11 = false, hadWayland = false;
+        NoDisplay() {
+            if (const char* v = std::getenv("DISPLAY")) x11 = v, hadX11 = true;
+            if (const char* v = std::getenv("WAYLAND_DISPLAY")) wayland = v, hadWayland = true;
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
+        ~NoDisplay() {
+            if (hadX11) setenv("DISPLAY", x11.c_str(), 1);
+            if (hadWayland) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+        }
+    } noDisplay;
     EXPECT_EQ(Run({"--data-dir", dir.path}), 1);
     EXPECT_NE(err.str().find("run with --headless"), std::string::npos) << err.str();
 }
