@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,11 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "app/Devices.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/MixerBackend.h"
 #include "engine/driver/Executor.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
@@ -40,6 +44,54 @@ public:
     void BeginFrame() override { services::AnalyticsJournal::SetFrame(Time::frameCount); }
     void EndOfFrame() override { PlayerPrefs::EndOfFrame(); }
 };
+
+void BackgroundAudio::OnEvent(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+        default: return;
+    }
+    if (holding() == applied_) return;
+    applied_ = holding();
+    AudioSystem::backend().SetDevicePaused(applied_);
+}
+
+namespace {
+
+// The window's side of Screen::SetResolution and currentResolution.
+void InstallDisplay() {
+    Screen::Display display;
+    display.desktop = [] {
+        SDL_DisplayMode mode{};
+        const int index = SDL_GetWindowDisplayIndex(Window::handle());
+        if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return Screen::configured;
+        return Resolution{mode.w, mode.h, mode.refresh_rate};
+    };
+    display.apply = [](int width, int height, bool fullscreen) {
+        Window::SetFullScreen(fullscreen);
+        if (!fullscreen) {
+            SDL_SetWindowSize(Window::handle(), width, height);
+            Window::RefreshSize();
+        }
+    };
+    Screen::SetDisplay(std::move(display));
+}
+
+void InstallSound() {
+    std::string why;
+    if (auto mixer = MixerAudioBackend::Open(MixerAudioBackend::kDefaultChannels, &why))
+        AudioSystem::SetBackend(std::move(mixer));
+    else
+        Log::Warning("Audio: " + why + "; the game plays silently");
+}
+
+}  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
@@ -73,6 +125,8 @@ bool App::Start(std::string& error) {
     Screen::width = options_.width;
     Screen::height = options_.height;
     Screen::fullScreen = options_.fullscreen;
+    Screen::configured.width = options_.width;
+    Screen::configured.height = options_.height;
 
     hooks_ = std::make_unique<FrameHooks>();
     World::Get().AddSystem(hooks_.get());
@@ -101,6 +155,8 @@ bool App::Start(std::string& error) {
             Shutdown();
             return false;
         }
+        InstallDisplay();
+        InstallSound();
     }
     OpenDevices();  // the bindings file, and in a window the controllers plugged in
     Input::InstallSystem();
@@ -127,7 +183,10 @@ void App::Step() { Frame(frameSeconds()); }
 void App::Frame(double seconds) {
     const bool window = Window::IsOpen();
     if (window) {
-        Window::PollEvents([](const SDL_Event& e) { FeedInput(e); });
+        Window::PollEvents([this](const SDL_Event& e) {
+            background_.OnEvent(e);
+            FeedInput(e);
+        });
         if (Window::QuitRequested()) Platform::Quit();
     }
     World::Get().Frame(seconds);
@@ -136,14 +195,21 @@ void App::Frame(double seconds) {
 }
 
 int App::RunWindow() {
-    // Real frame time; the swap waits for the display, so this runs at its refresh rate.
+    // Real frame time. The swap waits for the display where vsync works; the deadline below
+    // keeps the pace when it does not (or while the window is minimised).
     using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, options_.fps)));
     auto last = Clock::now();
+    auto next = last;
     while (!Platform::QuitRequested()) {
         const auto now = Clock::now();
         const double seconds = std::chrono::duration<double>(now - last).count();
         last = now;
         Frame(seconds);
+        next += period;
+        const auto after = Clock::now();
+        if (next + period < after) next = after;  // fell behind: carry on, do not race to catch up
+        else if (next > after) std::this_thread::sleep_until(next);
     }
     return 0;
 }
@@ -173,6 +239,9 @@ void App::Shutdown() {
     started_ = false;
     Log::Info("Longshot quitting after " + std::to_string(frames_) + (frames_ == 1 ? " frame" : " frames"));
     World::Reset();
+    AudioSystem::SetBackend(nullptr);  // closes the sound device
+    background_ = BackgroundAudio{};
+    Screen::SetDisplay({});
     UiDrawer::Uninstall();
     Renderer::Uninstall();
     CloseDevices();

@@ -9,7 +9,22 @@
 #include "app/CommandLine.h"
 #include "engine/driver/Script.h"
 
+union SDL_Event;
+
 namespace app {
+
+// Holds the sound device while the window is in the background (unfocused, minimised or
+// hidden) and lets it go on return. The game's own AudioListener::pause is left alone.
+class BackgroundAudio {
+public:
+    void OnEvent(const SDL_Event& e);
+    bool holding() const { return !focused_ || minimized_; }
+
+private:
+    bool focused_ = true;
+    bool minimized_ = false;
+    bool applied_ = false;
+};
 
 class App {
 public:
@@ -25,7 +40,8 @@ public:
     void Step();
     // Headless play: frames until the game quits or the --frames limit is reached.
     int RunHeadless();
-    // Window play at the display's pace until the player quits.
+    // Window play until the player quits, at the display's pace but never above --fps frames
+    // a second (vsync is not always honoured, e.g. under a virtual display).
     int RunWindow();
     // Plays a parsed script; returns the driver's exit status.
     int RunScript(const std::vector<engine::driver::Command>& commands, const std::string& scriptName,
@@ -44,6 +60,7 @@ private:
     void Frame(double seconds);
     Options options_;
     std::unique_ptr<FrameHooks> hooks_;
+    BackgroundAudio background_;
     bool started_ = false;
     long long frames_ = 0;
 };

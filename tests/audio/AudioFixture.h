@@ -43,6 +43,7 @@ public:
     void Seek(engine::VoiceId v, float t) override { calls.push_back("seek " + V(v) + " " + Num(t)); }
     void SetMasterVolume(float vol) override { calls.push_back("master " + Num(vol)); }
     void SetListenerPaused(bool p) override { calls.push_back(p ? "listener paused" : "listener running"); }
+    void SetDevicePaused(bool p) override { calls.push_back(p ? "device paused" : "device running"); }
 
     static std::string Num(float f) {
         char buf[32];

@@ -18,6 +18,7 @@ struct VoiceStart {
     float startTime = 0.0f;    // seconds into the clip
     int priority = 128;        // 0 most important .. 256 least
     float spatialBlend = 0.0f;
+    bool ignoreListenerPause = false;  // keeps playing through AudioListener::pause
 };
 
 class AudioBackend {
@@ -32,6 +33,9 @@ public:
     virtual void SetMasterVolume(float volume) = 0;
     // AudioListener::pause: every voice holds except those of sources that ignore it.
     virtual void SetListenerPaused(bool paused) = 0;
+    // The whole device holds (the window lost focus or was minimised). Unlike the listener
+    // pause this is not game state: nothing the game reads changes.
+    virtual void SetDevicePaused(bool paused) {}
 };
 
 // No device: headless runs and machines without sound.

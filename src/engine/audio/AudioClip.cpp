@@ -38,7 +38,26 @@ std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
     return cache;
 }
 
+// The game's own sounds come out of the build (tools/soundgen); a file of the same name in
+// the assets folder takes their place.
+std::vector<std::string> CandidatePaths(std::string_view name) {
+    std::vector<std::string> paths;
+    for (const char* ext : {".wav", ".ogg"}) paths.push_back(Assets::PathOf("audio", name, ext));
+    const std::string generated = AudioClip::GeneratedFolder();
+    if (!generated.empty())
+        for (const char* ext : {".wav", ".ogg"}) paths.push_back(generated + "/" + std::string(name) + ext);
+    return paths;
+}
+
 }  // namespace
+
+std::string AudioClip::GeneratedFolder() {
+#ifdef LONGSHOT_GENERATED_AUDIO
+    return LONGSHOT_GENERATED_AUDIO;
+#else
+    return {};
+#endif
+}
 
 std::optional<SoundFileInfo> ReadWavInfo(std::istream& in, std::string& error) {
     const std::streamoff total = StreamSize(in);
@@ -173,12 +192,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
         return clip;
     }
     std::string problem;
-    for (const char* ext : {".wav", ".ogg"}) {
-        const std::string path = Assets::PathOf("audio", name, ext);
+    for (const std::string& path : CandidatePaths(name)) {
+        const std::string_view ext = std::string_view(path).substr(path.size() - 4);
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
         std::string error;
-        const bool wav = std::string_view(ext) == ".wav";
+        const bool wav = ext == ".wav";
         const std::optional<SoundFileInfo> info = wav ? ReadWavInfo(in, error) : ReadOggInfo(in, error);
         if (!info) {
             problem = path + ": " + error;

@@ -1,5 +1,6 @@
 #pragma once
-// A sound: its facts (length, channels, rate) read from assets/audio/NAME.wav or NAME.ogg.
+// A sound: its facts (length, channels, rate) read from assets/audio/NAME.wav or NAME.ogg, or
+// from the sounds the build synthesises.
 // The samples themselves are the playing backend's business; headless runs only need the
 // length to know when a sound ends.
 #include <istream>
@@ -28,6 +29,8 @@ public:
                                              int frequency = 44100);
     // Forgets the loaded clips (tests that write their own files).
     static void ClearCache();
+    // Where the build writes the synthesised sounds; searched after assets/audio/.
+    static std::string GeneratedFolder();
 };
 
 struct SoundFileInfo {

@@ -59,6 +59,7 @@ void AudioSource::StartVoice(Voice& v, bool looping) {
     start.startTime = v.time;
     start.priority = clampedPriority();
     start.spatialBlend = spatialBlend;
+    start.ignoreListenerPause = ignoreListenerPause;
     AudioSystem::backend().Play(v.id, *v.clip, start);
     v.sentVolume = start.volume;
     v.sentPitch = pitch;
