@@ -160,6 +160,25 @@ TEST_F(SceneManagerTest, InstallingTwiceSwitchesOnce) {
     SceneManager::RemoveSceneLoaded(token);
 }
 
+TEST_F(SceneManagerTest, StartUpLoadsASceneFileOutsideTheBuildList) {
+    WriteScene("Bench", R"({"objects": [{"name": "BenchRoot"}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Bench"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Bench");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, -1);
+    EXPECT_TRUE(GameObject::Find("BenchRoot"));
+    // The game's own switches still go by the build list only.
+    engine::Log::ClearRing();
+    SceneManager::LoadScene("Menu");
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+    SceneManager::LoadScene("Bench");
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+    EXPECT_TRUE(engine::Log::Contains("Scene 'Bench' couldn't be loaded because it has not been added"));
+    // Unsafe names never reach the file system.
+    EXPECT_FALSE(SceneManager::LoadSceneNow("../scenes/Bench"));
+}
+
 TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndNothingChanges) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
     engine::Ref<GameObject> root = GameObject::Find("MenuRoot");

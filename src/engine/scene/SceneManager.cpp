@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -68,18 +69,19 @@ public:
     }
 
     // Builds the scene of the build list from its file; nullptr (errors logged) on failure.
-    Scene* Build(int index) {
-        const std::string name = BuildList::NameOf(index);
+    Scene* Build(const std::string& name, int index) {
         const std::string rel = SceneRel(name);
         Scene* scene = SceneFiles::Load(Assets::Path(rel), Assets::DisplayName(rel), name);
         if (scene) scene->buildIndex = index;
         return scene;
     }
 
-    bool SwitchTo(int index) {
-        Scene* scene = Build(index);
+    bool SwitchTo(int index) { return SwitchTo(BuildList::NameOf(index), index); }
+
+    bool SwitchTo(const std::string& name, int index) {
+        Scene* scene = Build(name, index);
         if (!scene) {
-            Log::Error("Scene '" + BuildList::NameOf(index) + "' was not loaded; the current scene stays");
+            Log::Error("Scene '" + name + "' was not loaded; the current scene stays");
             return false;
         }
         GoLive(scene);
@@ -214,11 +216,16 @@ void SceneManager::LoadScene(int buildIndex) {
 
 bool SceneManager::LoadSceneNow(std::string_view name) {
     const int index = BuildList::IndexOf(name);
-    if (index < 0) {
+    if (index >= 0) return sys().SwitchTo(index);
+    // Start-up with --scene may name a scene kept out of the build list (a gallery, a test
+    // bench); it loads from its file with no build index.
+    std::error_code ec;
+    const std::string file = Assets::PathOf("scenes", name, ".json");
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
         Log::Error(NotInBuildList(name));
         return false;
     }
-    return sys().SwitchTo(index);
+    return sys().SwitchTo(std::string(name), -1);
 }
 
 void SceneManager::ReloadActiveScene() {

@@ -34,8 +34,9 @@ public:
     static void LoadScene(std::string_view name);
     static void LoadScene(int buildIndex);
     // Switches now, for the app's start-up and for tests; never from a script, whose own object
-    // would go away under it (scripts use LoadScene). False when the scene is not in the build
-    // list or its file does not load; the current scene then stays.
+    // would go away under it (scripts use LoadScene). A scene outside the build list loads
+    // from its file with build index -1. False when there is no such scene or its file does
+    // not load; the current scene then stays.
     static bool LoadSceneNow(std::string_view name);
     static void ReloadActiveScene();
 

@@ -1,0 +1,163 @@
+// Start-up to the first presented frame of the gallery scene, as `longshot --scene Gallery`
+// starts it (store, log, window, GL context, scene load, first frame and Present), beside the
+// limit: an empty SDL window with the same GL context that clears and presents one frame.
+// The gallery figure carries its ratio to the limit ("x_limit") and where its time went:
+// "start_ms" (everything before the first frame: the scene load among it) and
+// "frame_ms" (the first frame: shader compiles, mesh and texture uploads, font loading,
+// the first text lines). The headless start-up shows the scene load without any GL work.
+// Needs a display: run under xvfb-run.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/App.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Assets.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+std::string DataDir() {
+    const auto dir = std::filesystem::temp_directory_path() / "longshot-bench-startup";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+double limitSeconds = 0.0;  // mean of the limit's runs, for the gallery's ratio
+
+// The same window and context the game asks for, one cleared frame, presented.
+bool EmptyWindowFrame(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_Window* window = SDL_CreateWindow("Longshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    bool ok = context != nullptr;
+    if (ok) {
+        SDL_GL_MakeCurrent(window, context);
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        using ClearColor = void (*)(float, float, float, float);
+        using Clear = void (*)(unsigned);
+        auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+        auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+        ok = clearColor && clear;
+        if (ok) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            clearColor(0.2f, 0.3f, 0.5f, 1.0f);
+            clear(0x00004000u | 0x00000100u);  // colour and depth
+            SDL_GL_SwapWindow(window);
+        }
+    }
+    if (!ok) why = SDL_GetError();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+void BM_EmptyWindowFirstFrame(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::string why;
+        if (!EmptyWindowFrame(why)) {
+            state.SkipWithError(("no window: " + why).c_str());
+            return;
+        }
+        const double s = Seconds(t0, Clock::now());
+        total += s;
+        state.SetIterationTime(s);
+    }
+    limitSeconds = total / double(state.iterations());
+}
+BENCHMARK(BM_EmptyWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_GalleryFirstFrame(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    app::Options o;
+    o.scene = "Gallery";
+    o.dataDir = DataDir();
+    o.seed = 1;
+    double total = 0.0, start = 0.0, frame = 0.0;
+    for (auto _ : state) {
+        app::App game(o);
+        std::string error;
+        const auto t0 = Clock::now();
+        if (!game.Start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const auto t1 = Clock::now();
+        game.Step();  // the first frame, ending in Present
+        const auto t2 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t2));
+        total += Seconds(t0, t2);
+        start += Seconds(t0, t1);
+        frame += Seconds(t1, t2);
+        game.Shutdown();
+    }
+    const double n = double(state.iterations());
+    state.counters["start_ms"] = start / n * 1e3;
+    state.counters["frame_ms"] = frame / n * 1e3;
+    if (limitSeconds > 0.0) state.counters["x_limit"] = total / n / limitSeconds;
+}
+BENCHMARK(BM_GalleryFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same start-up without a window: data directory, store, scene file and the objects it makes.
+void BM_GalleryHeadlessStart(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    app::Options o;
+    o.headless = true;
+    o.scene = "Gallery";
+    o.dataDir = DataDir();
+    o.seed = 1;
+    for (auto _ : state) {
+        app::App game(o);
+        std::string error;
+        const auto t0 = Clock::now();
+        if (!game.Start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game.Step();
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+        game.Shutdown();
+    }
+}
+BENCHMARK(BM_GalleryHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
