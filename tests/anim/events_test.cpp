@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"Loop", 0.25, 5.0f, 2, {3, 3, 2}}, EventCase{"Loop", 0.25, 10.0f, 1, {3, 3, 2}},
         // PingPong: out to the end at 1, back to the start at 2, out again to 2.5.
         EventCase{"PingPong", 1.0 / 60, 1.0f, 150, {2, 3, 1}}, EventCase{"PingPong", 0.25, 1.0f, 10, {2, 3, 1}},
-        EventCase{"PingPong", 0.25, 10.0f, 1, {2, 3, 1}}));
+        EventCase{"PingPong", 0.25, 10.0f, 1, {2, 3, 1}}),
+    [](const auto& info) { return std::string(info.param.wrap) + "_" + std::to_string(info.index); });
 
 TEST_F(AnimTest, TheEndEventOfAClipFiresOnceInTheFrameItEnds) {
     auto* go = new GameObject("cutScene");
