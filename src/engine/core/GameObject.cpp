@@ -77,15 +77,14 @@ namespace {
 
 int Deliver(GameObject* go, std::string_view method, const Variant& arg) {
     int receivers = 0;
-    // Copy: a receiver may add or remove components.
-    const std::vector<Component*> targets = go->components();
-    for (Component* c : targets) {
-        if (c->destroyPending()) continue;
+    // Handles, not pointers: a receiver may add or remove components, or destroy the object.
+    std::vector<Ref<Component>> targets(go->components().begin(), go->components().end());
+    for (const Ref<Component>& target : targets) {
+        Component* c = target.get();
+        if (!c || c->destroyPending()) continue;
         if (const MethodInfo* m = c->type().FindMethod(method)) {
             ++receivers;
-            Ref<Component> alive(c);
             World::Guard(c, m->name.c_str(), [&] { m->invoke(c, arg); });
-            if (!alive) continue;
         }
     }
     return receivers;

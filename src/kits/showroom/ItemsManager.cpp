@@ -1,0 +1,17 @@
+#include "kits/showroom/ItemsManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(ItemsManager)
+void ItemsManager::Reflect(TypeBuilder<ItemsManager>& t) {
+    t.base<MonoBehaviour>().field<&ItemsManager::ItemMesh>("ItemMesh").method<&ItemsManager::DestroyItem>("DestroyItem");
+}
+
+void ItemsManager::Awake() {
+    if (!ItemMesh) ItemMesh = GetComponentInChildren<MeshRenderer>(true);
+}
+
+void ItemsManager::DestroyItem() { Destroy(gameObject); }
