@@ -43,7 +43,7 @@ State& state() {
     return *s;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+[[maybe_unused]] std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 
 }  // namespace
 
