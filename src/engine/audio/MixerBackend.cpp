@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,26 @@ struct MixerAudioBackend::Voice {
     bool channelPaused = false;
 };
 
+namespace {
+
+// On a machine without a sound card the ALSA library prints a dozen lines of its own to stderr
+// before SDL gives up on it; our one warning says the same. Its error hook is set through the
+// library SDL will load itself, which stays loaded for the run.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+}
+
+}  // namespace
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int channels, std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
@@ -58,6 +79,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int channels, std::st
     };
     if (gOpen) return fail("the audio device is already open");
     if (channels < 1) return fail("at least one channel is needed");
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio subsystem: ") + SDL_GetError());
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Info(std::string("Audio: no OGG decoder (") + Mix_GetError() + "); WAV only");
