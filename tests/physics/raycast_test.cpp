@@ -56,6 +56,10 @@ TEST_F(Raycasts, NearestHitAndEveryHit) {
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 7}, {0, 0, 1}), hit));
     EXPECT_EQ(hit.collider, mid_);
     EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    // A ray starting inside a collider does not hit that one.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, mid_);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 5}, {0, 0, 1}).size(), 2u);
     // Rays that miss, point away or have no direction find nothing.
     EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {0, 0, 1}));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));

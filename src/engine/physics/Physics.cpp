@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -55,34 +56,47 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 
-// Bullet's ray test against round shapes stops within a small tolerance of the surface; for
-// spheres and capsules the exact answer is cheap, so hits on them are recomputed.
-static void RefineRoundHit(const Collider* c, const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
-    const btCollisionShape* shape = PhysicsWorld::ShapeOf(c);
-    if (!shape) return;
-    const int kind = shape->getShapeType();
-    if (kind != SPHERE_SHAPE_PROXYTYPE && kind != CAPSULE_SHAPE_PROXYTYPE) return;
-    const btTransform t = PhysicsWorld::ShapeTransform(c);
-    const btVector3 ro = t.invXform(from);
-    const btVector3 seg = t.getBasis().transpose() * (to - from);
-    const btScalar length = seg.length();
-    if (length <= 0) return;
-    const btVector3 rd = seg / length;
-    btVector3 a(0, 0, 0), b(0, 0, 0);
-    btScalar r;
-    if (kind == SPHERE_SHAPE_PROXYTYPE) {
-        r = static_cast<const btSphereShape*>(shape)->getRadius();
-    } else {
-        const auto* cap = static_cast<const btCapsuleShape*>(shape);
-        r = cap->getRadius();
-        b[cap->getUpAxis()] = cap->getHalfHeight();
-        a[cap->getUpAxis()] = -cap->getHalfHeight();
+namespace {
+
+// Exact ray tests for the primitive shapes. Bullet's general ray test against convex shapes
+// stops within a tolerance of the surface (centimetres on long rays) and costs more; these
+// answer exactly. `fraction` is along from..to; false when the ray misses or starts inside.
+bool RayBox(const btBoxShape& box, const btVector3& ro, const btVector3& rd, btScalar& fraction, btVector3& normal) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (btFabs(rd[k]) < btScalar(1e-12)) {
+            if (ro[k] < -half[k] || ro[k] > half[k]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[k] - ro[k]) / rd[k], t1 = (half[k] - ro[k]) / rd[k];
+        btScalar s = -1;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = k;
+            sign = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
     }
-    auto sphereHit = [&](const btVector3& centre) -> btScalar {
-        const btVector3 oc = ro - centre;
-        const btScalar q = rd.dot(oc), h = q * q - (oc.dot(oc) - r * r);
-        return h < 0 ? btScalar(-1) : -q - btSqrt(h);
-    };
+    if (axis < 0) return false;  // starts inside
+    fraction = enter;
+    normal.setZero();
+    normal[axis] = sign;
+    return true;
+}
+
+bool RayRound(btScalar r, const btVector3& a, const btVector3& b, const btVector3& ro, const btVector3& seg,
+              btScalar& fraction, btVector3& normal) {
+    const btScalar length = seg.length();
+    if (length <= 0) return false;
+    const btVector3 rd = seg / length;
     btScalar best = -1;
     const btVector3 ba = b - a, oa = ro - a;
     const btScalar baba = ba.dot(ba);
@@ -92,24 +106,66 @@ static void RefineRoundHit(const Collider* c, const btVector3& from, const btVec
                        k0 = baba * oa.dot(oa) - baoa * baoa - r * r * baba;
         const btScalar h = k1 * k1 - k2 * k0;
         if (k2 > 1e-12 && h >= 0) {
-            const btScalar s = (-k1 - btSqrt(h)) / k2, y = baoa + s * bard;
-            if (y > 0 && y < baba) best = s;
+            const btScalar t = (-k1 - btSqrt(h)) / k2, y = baoa + t * bard;
+            if (y > 0 && y < baba) best = t;
         }
     }
     if (best < 0) {
         for (const btVector3& centre : {a, b}) {
-            const btScalar s = sphereHit(centre);
-            if (s >= 0 && (best < 0 || s < best)) best = s;
+            const btVector3 oc = ro - centre;
+            const btScalar q = rd.dot(oc), h = q * q - (oc.dot(oc) - r * r);
+            if (h < 0) continue;
+            const btScalar t = -q - btSqrt(h);
+            if (t >= 0 && (best < 0 || t < best)) best = t;
         }
     }
-    if (best < 0 || best > length) return;
+    if (best < 0 || best > length) return false;
     const btVector3 p = ro + rd * best;
-    btScalar along = baba > 1e-12 ? (p - a).dot(ba) / baba : 0;
-    along = btClamped(along, btScalar(0), btScalar(1));
-    const btVector3 n = (p - (a + ba * along)).normalized();
+    const btScalar along = baba > 1e-12 ? btClamped((p - a).dot(ba) / baba, btScalar(0), btScalar(1)) : btScalar(0);
+    normal = (p - (a + ba * along)).normalized();
     fraction = best / length;
-    normal = t.getBasis() * n;
+    return true;
 }
+
+// `handled` tells whether the shape is one of the primitives answered here.
+bool ExactRay(const btCollisionShape* shape, const btTransform& t, const btVector3& from, const btVector3& to,
+              btScalar& fraction, btVector3& normal, bool& handled) {
+    handled = false;
+    const int kind = shape->getShapeType();
+    if (kind != BOX_SHAPE_PROXYTYPE && kind != SPHERE_SHAPE_PROXYTYPE && kind != CAPSULE_SHAPE_PROXYTYPE) return false;
+    handled = true;
+    const btVector3 ro = t.invXform(from);
+    const btVector3 seg = t.getBasis().transpose() * (to - from);
+    btVector3 n;
+    bool hit;
+    if (kind == BOX_SHAPE_PROXYTYPE) {
+        hit = RayBox(*static_cast<const btBoxShape*>(shape), ro, seg, fraction, n);
+    } else if (kind == SPHERE_SHAPE_PROXYTYPE) {
+        const btVector3 o(0, 0, 0);
+        hit = RayRound(static_cast<const btSphereShape*>(shape)->getRadius(), o, o, ro, seg, fraction, n);
+    } else {
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        btVector3 a(0, 0, 0), b(0, 0, 0);
+        b[cap->getUpAxis()] = cap->getHalfHeight();
+        a[cap->getUpAxis()] = -cap->getHalfHeight();
+        hit = RayRound(cap->getRadius(), a, b, ro, seg, fraction, n);
+    }
+    if (hit) normal = t.getBasis() * n;
+    return hit;
+}
+
+// Parts of a body go through Bullet's compound ray test; their primitive hits are redone exactly.
+void RefinePart(const Collider* c, const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btCollisionShape* shape = PhysicsWorld::ShapeOf(c);
+    btScalar f;
+    btVector3 n;
+    bool handled;
+    if (shape && ExactRay(shape, PhysicsWorld::ShapeTransform(c), from, to, f, n, handled)) {
+        fraction = f;
+        normal = n;
+    }
+}
+}  // namespace
 
 // --- shared with the character controller and the agents ---
 
@@ -143,7 +199,22 @@ bool OverlapQuery(btCollisionShape& shape, Vector3 center, const QueryFilter& fi
 NearestRay::NearestRay(const QueryFilter& f) : filter(f) { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
 
 bool NearestRay::needsCollision(btBroadphaseProxy* proxy) const {
-    return PhysicsWorld::Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!PhysicsWorld::Accepts(o, filter)) return false;
+    if (o->getUserIndex() != PhysicsWorld::kColliderObject) return true;  // bodies: Bullet's compound test
+    // Primitive colliders are answered here, and Bullet is told to skip them.
+    btScalar f;
+    btVector3 n;
+    bool handled;
+    if (ExactRay(o->getCollisionShape(), o->getWorldTransform(), m_rayFromWorld, m_rayToWorld, f, n, handled) &&
+        f < m_closestHitFraction) {
+        auto* self = const_cast<NearestRay*>(this);
+        self->m_closestHitFraction = f;
+        self->m_collisionObject = o;
+        self->collider = static_cast<Collider*>(o->getUserPointer());
+        self->normal = n;
+    }
+    return !handled;
 }
 
 btScalar NearestRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
@@ -154,7 +225,8 @@ btScalar NearestRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool n
     btScalar fraction = r.m_hitFraction;
     normal = normalInWorldSpace ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    RefineRoundHit(c, m_rayFromWorld, m_rayToWorld, fraction, normal);
+    if (r.m_collisionObject->getUserIndex() == PhysicsWorld::kBodyObject) RefinePart(c, m_rayFromWorld, m_rayToWorld, fraction, normal);
+    if (fraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = fraction;
     m_collisionObject = r.m_collisionObject;
     collider = c;
@@ -187,7 +259,15 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     std::vector<Found> found;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!PhysicsWorld::Accepts(o, filter)) return false;
+        if (o->getUserIndex() != PhysicsWorld::kColliderObject) return true;
+        btScalar f;
+        btVector3 n;
+        bool handled;
+        if (ExactRay(o->getCollisionShape(), o->getWorldTransform(), from, to, f, n, handled))
+            const_cast<AllRays*>(this)->found.push_back({static_cast<Collider*>(o->getUserPointer()), float(f), n});
+        return !handled;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -196,7 +276,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         btScalar fraction = r.m_hitFraction;
-        RefineRoundHit(c, from, to, fraction, n);
+        if (r.m_collisionObject->getUserIndex() == PhysicsWorld::kBodyObject) RefinePart(c, from, to, fraction, n);
         // A mesh reports every triangle the ray crosses; keep the nearest one per collider.
         for (Found& f : found)
             if (f.collider == c) {

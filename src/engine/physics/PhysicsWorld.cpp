@@ -15,8 +15,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kColliderObject = 1;
-constexpr int kBodyObject = 2;
+constexpr int kColliderObject = PhysicsWorld::kColliderObject;
+constexpr int kBodyObject = PhysicsWorld::kBodyObject;
 
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;

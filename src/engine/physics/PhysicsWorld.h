@@ -39,6 +39,9 @@ struct RawContact {
 
 class PhysicsWorld final : public EngineSystem {
 public:
+    // What a collision object's user pointer is (its user index says).
+    static constexpr int kColliderObject = 1, kBodyObject = 2;
+
     // Installs itself into the frame loop on first use.
     static PhysicsWorld& Get();
 
