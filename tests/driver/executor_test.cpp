@@ -215,7 +215,7 @@ const FieldCase kFields[] = {
     {"expect field Player Gadget.ammo.x 1", "Gadget.ammo on Player is 12, which has no part 'x'"},
     {"expect field Player Gadget.buddy Canvas/Title", ""},
     {"expect field Player Gadget.armor 1", "Gadget on Player has no field 'armor' (fields: ammo, speed, label, armed, ..."},
-    {"expect field Player Rigidbody.mass 1", "no component type 'Rigidbody'"},
+    {"expect field Player Rigidbody.mass 1", "Player has no Rigidbody (it has Transform, Gadget, Tag)"},
     {"expect field Player Sight.zoom 1", "no component type 'Sight'"},
     {"expect field Title Gadget.ammo 1", "Canvas/Title has no Gadget (it has Transform)"},
     {"expect field Player Tag.value 7", ""},
