@@ -101,7 +101,9 @@ TEST_F(Raycasts, LayerMasks) {
         RaycastHit hit;
         const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, c.mask);
         EXPECT_EQ(found, c.nearest != nullptr);
-        if (found && c.nearest) EXPECT_EQ(hit.collider->name(), c.nearest);
+        if (found && c.nearest) {
+            EXPECT_EQ(hit.collider->name(), c.nearest);
+        }
         EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, c.mask).size(), c.all);
     }
     // A layer change at run time counts at once; "Ignore Raycast" is left out unless asked for.
