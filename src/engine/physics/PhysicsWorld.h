@@ -1,0 +1,116 @@
+#pragma once
+// The Bullet world behind the physics components (internal to engine/physics).
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/loop/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+class NavMeshAgent;
+class CharacterController;
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+inline btTransform ToBt(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Which colliders a query looks at.
+struct QueryFilter {
+    int layerMask = Physics::AllLayers;
+    bool triggers = true;
+    bool staticOnly = false;            // static solid colliders only (the agents' view)
+    const Transform* exclude = nullptr;  // this transform and everything under it
+};
+
+struct RawContact {
+    Vector3 onA, onB, normalOnB;
+    float distance;
+};
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    // Installs itself into the frame loop on first use.
+    static PhysicsWorld& Get();
+
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+    // Colliders and bodies join (or rebuild) lazily, at the next step or query.
+    void Queue(Collider* c);
+    void Queue(Rigidbody* rb);
+    // Leaving is at once: the component may be about to be deleted.
+    void Leave(Collider* c);
+    void Leave(Rigidbody* rb);
+    void AddAgent(NavMeshAgent* a);
+    void RemoveAgent(NavMeshAgent* a);
+
+    void Flush() {
+        if (!queuedColliders_.empty() || !queuedBodies_.empty()) FlushNow();
+    }
+    // Moves colliders and bodies whose transforms moved; dt > 0 gives kinematic bodies the
+    // velocity of that move.
+    void Sync(float dt);
+    void Step(float dt);
+    // The controller moved itself: put its collision object there now.
+    void Moved(Collider* c);
+
+    // Changes whenever a static collider joins, leaves or starts moving.
+    unsigned staticVersion() const { return staticVersion_; }
+
+    static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
+    static bool Accepts(const btCollisionObject* o, const QueryFilter& f);
+    static const btCollisionShape* ShapeOf(const Collider* c) { return c->shape_; }
+    // World transform of a collider's shape from its transform now.
+    static btTransform ShapeTransform(const Collider* c);
+
+    void BeginFrame() override;
+    void FixedStep() override;
+
+private:
+    PhysicsWorld();
+    void FlushNow();
+    void BuildStandalone(Collider* c);
+    void RemoveStandalone(Collider* c);
+    void BuildBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void QueueSubtreeColliders(GameObject* go);
+    void Promote(Collider* c);
+    void ApplySettings(Rigidbody* rb);
+    void WriteBack();
+    void Contacts();
+    void SendTrigger(Collider* self, Collider* other, bool enter);
+    void SendCollision(Collider* self, Collider* other, const std::vector<RawContact>& contacts, bool selfIsBody0);
+    void DropPairs(Collider* c);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<Ref<Collider>> queuedColliders_;
+    std::vector<Ref<Rigidbody>> queuedBodies_;
+    std::vector<Collider*> standalone_;  // every collider with its own collision object
+    std::vector<Rigidbody*> bodies_;
+    std::vector<NavMeshAgent*> agents_;
+    unsigned staticVersion_ = 1;
+
+    struct Pair {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        uint64_t seen = 0;  // the step that last found it
+    };
+    std::unordered_map<uint64_t, Pair> pairs_;
+    uint64_t stepCount_ = 0;
+};
+
+}  // namespace engine
