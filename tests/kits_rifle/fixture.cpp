@@ -1,0 +1,10 @@
+#include "RifleFixture.h"
+
+#include "engine/reflect/Register.h"
+
+namespace rifletest {
+
+LS_REGISTER(TestRifle)
+void TestRifle::Reflect(engine::TypeBuilder<TestRifle>& t) { t.base<engine::MonoBehaviour>(); }
+
+}  // namespace rifletest
