@@ -238,16 +238,16 @@ TEST_F(BindingsTest, MouseMovementAndWheelLastOneFrame) {
     EXPECT_FLOAT_EQ(TouchControls::GetAxisRaw("Mouse X"), 3.0f);
     EXPECT_FLOAT_EQ(TouchControls::GetAxisRaw("Mouse Y"), 0.5f);
     // A wheel notch is a press and a release within the frame.
-    EXPECT_TRUE(TouchControls::GetButtonDown("Select Next Weapon"));
-    EXPECT_TRUE(TouchControls::GetButtonUp("Select Next Weapon"));
-    EXPECT_FALSE(TouchControls::GetButton("Select Next Weapon"));
-    EXPECT_FALSE(TouchControls::GetButtonDown("Select Previous Weapon"));
+    EXPECT_TRUE(TouchControls::GetButtonDown("Zoom In"));
+    EXPECT_TRUE(TouchControls::GetButtonUp("Zoom In"));
+    EXPECT_FALSE(TouchControls::GetButton("Zoom In"));
+    EXPECT_FALSE(TouchControls::GetButtonDown("Zoom Out"));
     Frame();
     EXPECT_EQ(TouchControls::GetAxisRaw("Mouse X"), 0.0f);
-    EXPECT_FALSE(TouchControls::GetButtonDown("Select Next Weapon"));
+    EXPECT_FALSE(TouchControls::GetButtonDown("Zoom In"));
     Feed({Wheel(-2)});
     Frame();
-    EXPECT_TRUE(TouchControls::GetButtonDown("Select Previous Weapon"));
+    EXPECT_TRUE(TouchControls::GetButtonDown("Zoom Out"));
 }
 
 TEST_F(BindingsTest, RepeatsAreIgnoredAndATapBetweenFramesIsKept) {
