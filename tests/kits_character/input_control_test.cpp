@@ -91,7 +91,9 @@ TEST_F(InputMapping, EachNamedButtonSetsItsOwnFieldOnly) {
         seen[0] = in->*c.field;
         // No other control's field moved.
         for (const ButtonCase& other : kButtons)
-            if (std::string(other.control) != c.control) EXPECT_FALSE(in->*other.field) << other.control;
+            if (std::string(other.control) != c.control) {
+                EXPECT_FALSE(in->*other.field) << other.control;
+            }
         Frames(1);
         seen[1] = in->*c.field;
         TouchControls::SetButton(c.control, false);

@@ -188,7 +188,9 @@ TEST_F(Player, ApplyDamageLowersClampsAndRunsTheHookAfterEachAppliedHit) {
         fresh.go->SendMessage("ApplyDamage", c.damage);
         EXPECT_FLOAT_EQ(fresh.fps->hitPoints, c.after);
         ASSERT_EQ(int(seen.size()), c.hooks);
-        if (c.hooks) EXPECT_FLOAT_EQ(seen[0], c.after) << "the hook sees the hit already applied";
+        if (c.hooks) {
+            EXPECT_FLOAT_EQ(seen[0], c.after) << "the hook sees the hit already applied";
+        }
         EXPECT_EQ(fresh.fps->dead(), c.dead);
         EXPECT_EQ(fresh.fps->restarting, c.dead);
     }
