@@ -1,0 +1,62 @@
+#include "kits/character/CameraControl.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/reflect/Register.h"
+#include "engine/render/Camera.h"
+#include "kits/character/FPSPlayer.h"
+#include "kits/character/InputControl.h"
+
+using namespace engine;
+
+LS_REGISTER(CameraControl)
+void CameraControl::Reflect(TypeBuilder<CameraControl>& t) {
+    t.base<MonoBehaviour>()
+        .field<&CameraControl::playerObj>("playerObj")
+        .field<&CameraControl::lookFromInput>("lookFromInput")
+        .field<&CameraControl::sensitivity>("sensitivity")
+        .field<&CameraControl::zoomSensitivity>("zoomSensitivity")
+        .field<&CameraControl::minimumPitch>("minimumPitch")
+        .field<&CameraControl::maximumPitch>("maximumPitch")
+        .field<&CameraControl::zoomFieldOfView>("zoomFieldOfView")
+        .field<&CameraControl::yaw>("yaw")
+        .field<&CameraControl::pitch>("pitch");
+}
+
+void CameraControl::Start() {
+    if (!playerObj && FPSPlayer::instance) playerObj = FPSPlayer::instance->gameObject;
+    if (playerObj) yaw = playerObj->transform()->eulerAngles().y;
+    if (const Camera* cam = GetComponent<Camera>()) normalFieldOfView_ = cam->fieldOfView;
+}
+
+void CameraControl::LateUpdate() {
+    GameObject* player = playerObj.get();
+    if (!player) return;
+    const FPSPlayer* fps = player->GetComponent<FPSPlayer>();
+    const InputControl* in = player->GetComponent<InputControl>();
+    const bool zoomed = fps && fps->zoomed;
+    const bool alive = fps && !fps->dead() && !fps->restarting;
+
+    if (lookFromInput) {
+        // A paused game does not turn the view.
+        if (in && alive && Time::timeScale > 0.0f) {
+            const float s = sensitivity * (zoomed ? zoomSensitivity : 1.0f);
+            yaw = Mathf::Repeat(yaw + in->lookX * s, 360.0f);
+            pitch = Mathf::Clamp(pitch + in->lookY * s, minimumPitch, maximumPitch);
+        }
+    } else {
+        yaw = transform->eulerAngles().y;
+    }
+
+    // Turning the body first: the camera may be one of its children.
+    const Quaternion look = lookFromInput ? Quaternion::Euler(-pitch, yaw, 0.0f) : transform->rotation();
+    player->transform()->SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
+    // The lean rolls the view only when the view is ours; otherwise it is put back as it was.
+    const float roll = fps && lookFromInput ? -fps->leanAmount() * fps->leanAngle : 0.0f;
+    transform->SetRotation(look * Quaternion::Euler(0.0f, 0.0f, roll));
+    transform->SetPosition(fps ? fps->EyePosition() : player->transform()->position());
+
+    if (Camera* cam = GetComponent<Camera>(); cam && zoomFieldOfView > 0.0f)
+        cam->fieldOfView = zoomed ? zoomFieldOfView : normalFieldOfView_;
+}
