@@ -32,7 +32,10 @@ test: deps
 bench: deps
 	@[ -f build/bench/CMakeCache.txt ] || cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLONGSHOT_TESTS=OFF -DLONGSHOT_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	@for b in build/bench/bench/bench_*; do [ -x $$b ] && echo "== $$b" && $$b; done
+	@# The window benchmarks need a display: without one they run under a virtual one.
+	@wrap=; if [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then wrap='xvfb-run -a -s "-screen 0 1280x720x24"'; fi; \
+	for b in build/bench/bench/bench_*; do [ -x $$b ] && echo "== $$b" && eval $$wrap $$b; done
+	@[ -x build/bench/longshot ] && sh bench/peak_memory.sh build/bench/longshot || true
 
 fuzz: deps
 	@[ -f build/fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLONGSHOT_TESTS=OFF -DLONGSHOT_FUZZ=ON
