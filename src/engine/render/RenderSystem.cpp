@@ -184,6 +184,7 @@ public:
     void ReleaseGpu();
 
     int drawCalls = 0;
+    long triangles = 0;
     int visible = 0;
     bool frameDrawn = false;
     std::function<void()> overlay;
@@ -257,6 +258,7 @@ void RenderSystem::ReleaseGpu() {
 
 void RenderSystem::Render() {
     drawCalls = 0;
+    triangles = 0;
     const float dt = Time::deltaTime;
     // Copy: a renderer may switch others on or off while simulating.
     const std::vector<Renderer*> all = renderers();
@@ -524,6 +526,7 @@ void RenderSystem::DrawMeshes(const Item* first, std::size_t count) {
     SetInstanceLayout();
     DrawIndexed(mesh->gpu.indexCount, int(count));
     ++drawCalls;
+    triangles += long(mesh->gpu.indexCount / 3) * long(count);
 }
 
 void RenderSystem::DrawBuilt(const Item& it, const Camera& cam) {
@@ -548,6 +551,7 @@ void RenderSystem::DrawBuilt(const Item& it, const Camera& cam) {
     SetInstanceLayout();
     DrawIndexed(scratch_.gpu.indexCount, 1);
     ++drawCalls;
+    triangles += scratch_.gpu.indexCount / 3;
 }
 
 void RenderSystem::ApplyFilters(Camera& cam, const Rect& px) {
@@ -620,6 +624,7 @@ void Renderer::Uninstall() {
 
 bool Renderer::installed() { return sys != nullptr; }
 int Renderer::drawCalls() { return sys ? sys->drawCalls : 0; }
+long Renderer::trianglesDrawn() { return sys ? sys->triangles : 0; }
 int Renderer::visibleCount() { return sys ? sys->visible : 0; }
 
 void Renderer::SetOverlayDrawer(std::function<void()> draw) {
