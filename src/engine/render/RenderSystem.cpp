@@ -140,6 +140,30 @@ void AppendInstance(std::vector<float>& out, const Matrix4x4& model, bool identi
     out.insert(out.end(), {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y});
 }
 
+// The fog of the scene as the lit shader's terms: kept = clamp(base + slope * d) *
+// exp(-(density * d + density2 * d * d)).
+struct FogTerms {
+    float base = 1, slope = 0, density = 0, density2 = 0;
+};
+
+FogTerms FogTermsNow() {
+    FogTerms t;
+    if (!RenderSettings::fog) return t;
+    const float d = RenderSettings::fogDensity;
+    switch (RenderSettings::fogMode) {
+        case FogMode::Linear: {
+            const float start = RenderSettings::fogStartDistance, end = RenderSettings::fogEndDistance;
+            const float span = std::max(end - start, 0.0001f);
+            t.base = end / span;
+            t.slope = -1.0f / span;
+            break;
+        }
+        case FogMode::Exponential: t.density = d; break;
+        case FogMode::ExponentialSquared: t.density2 = d * d; break;
+    }
+    return t;
+}
+
 std::vector<float> Interleave(const Mesh& m) {
     std::vector<float> v;
     v.reserve(m.vertices.size() * kFloatsPerVertex);
@@ -425,9 +449,8 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
     gl::Uniform3f(lit_.Loc("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
     const Color amb = RenderSettings::ambientLight;
     gl::Uniform3f(lit_.Loc("uAmbient"), amb.r, amb.g, amb.b);
-    const float fogMode = RenderSettings::fog ? float(int(RenderSettings::fogMode)) : 0.0f;
-    gl::Uniform4f(lit_.Loc("uFog"), fogMode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
-                  RenderSettings::fogEndDistance);
+    const FogTerms fog = FogTermsNow();
+    gl::Uniform4f(lit_.Loc("uFog"), fog.base, fog.slope, fog.density, fog.density2);
     gl::Uniform1i(lit_.Loc("uTex"), 0);
     gl::ActiveTexture(GL_TEXTURE0);
 

@@ -93,6 +93,9 @@ std::string Texture::NameProblem(std::string_view name) {
 Texture* Texture::White() {
     static Texture* white = [] {
         static Texture t("White", 1, 1, {255, 255, 255, 255});
+        // One texel looks the same filtered or not; unfiltered it costs the software driver
+        // far less for every pixel of every untextured surface.
+        t.filterMode = FilterMode::Point;
         return &t;
     }();
     return white;
