@@ -157,28 +157,29 @@ void main() {
 }
 )";
 
-// The sky gradient behind everything, from a full-screen triangle.
+// The sky gradient behind everything, from a full-screen triangle. The view ray changes
+// linearly across the screen, so it is worked out at the corners; each pixel only normalises
+// it and picks its colour.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-    float e = dir.y;
+    float e = vRay.y * inversesqrt(dot(vRay, vRay));
     vec3 c = e >= 0.0 ? mix(uHorizon, uSky, pow(min(e * 1.6, 1.0), 0.7))
                       : mix(uHorizon, uGround, min(-e * 6.0, 1.0));
     fragColor = vec4(c, 1.0);

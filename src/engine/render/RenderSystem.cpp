@@ -396,10 +396,7 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
 
     gl::DepthMask(GL_TRUE);
     switch (cam.clearFlags) {
-        case CameraClearFlags::Skybox:
-            gl::Clear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(cam);
-            break;
+        case CameraClearFlags::Skybox: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::SolidColor: {
             const Color c = cam.backgroundColor;
             gl::ClearColor(c.r, c.g, c.b, 1.0f);
@@ -471,6 +468,12 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
         }
         i = j;
     }
+    // The sky goes in after the solid things, only where none of them is: most of the
+    // screen is covered, and those pixels are not worked out twice.
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+        DrawSky(cam);
+        lit_.Use();
+    }
     for (std::size_t i = opaque; i < items.size(); ++i) {
         if (items[i].mesh) DrawMeshes(&items[i], 1);
         else DrawBuilt(items[i], cam);
@@ -493,7 +496,9 @@ void RenderSystem::DrawSky(const Camera& cam) {
         sky = Color::Lerp(sky, RenderSettings::fogColor, 0.35f);
         ground = RenderSettings::fogColor;
     }
-    gl::Disable(GL_DEPTH_TEST);
+    // At the far plane, behind everything drawn, and not written: see-through things follow.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_FALSE);
