@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -138,6 +139,10 @@ void BM_WindowFrame2000(benchmark::State& state) {
     Text* clock = BuildPanel();
     for (int i = 0; i < 3; ++i) World::Get().Frame(1.0 / 60);  // uploads and driver warm-up
     int frame = 0;
+    // The software driver shades on threads of its own: their time shows the work done even
+    // when a busy machine stretches the frame.
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
     for (auto _ : state) {
         // A clock in tenths of a second: one line of text changes every sixth frame.
         const int tenths = frame++ / 6;
@@ -148,6 +153,9 @@ void BM_WindowFrame2000(benchmark::State& state) {
         World::Get().Frame(1.0 / 60);
         Window::Present();
     }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    const double cpuMs = double(cpu1.tv_sec - cpu0.tv_sec) * 1e3 + double(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+    state.counters["cpu_all_threads_ms"] = cpuMs / double(state.iterations());
     state.counters["draw_calls"] = Renderer::drawCalls() + UiDrawer::drawCalls();
     state.counters["ui_draw_calls"] = UiDrawer::drawCalls();
     state.counters["triangles"] = double(Renderer::trianglesDrawn());
