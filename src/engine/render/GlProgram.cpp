@@ -96,6 +96,9 @@ int Program::Loc(const char* uniform) const {
 
 // Lit, flat-shaded surfaces (normals come flat from the meshes), with texture, vertex colour,
 // emission and fog, drawn instanced. Lines and particles use the same program, unlit.
+// Light and fog are worked out per corner: a flat face has one normal, so its light is the
+// same at every corner, and fog changes slowly enough across a face to interpolate. The
+// software driver then has little to do per pixel.
 const char* const kLitVertex = R"(
 in vec3 aPos;
 in vec3 aNormal;
@@ -113,79 +116,70 @@ in vec4 iColor;
 in vec4 iEmission;
 in vec4 iTexST;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+// Fog kept = clamp(x + y * d, 0, 1) * exp(-(z * d + w * d * d)) at distance d: linear, exp
+// and exp2 fog and no fog are all this shape, so there is no branch on the mode.
+uniform vec4 uFog;
 out vec2 vUV;
 out vec4 vColor;
-out vec4 vEmission;
-out vec3 vWorld;
+out vec3 vEmission;
+out float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 w = model * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    float ndl = max(dot(n, uLightDir), 0.0);
+    // Faces turned up catch a little more of the sky than those turned down.
+    vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * ndl;
+    vColor = aColor * iColor * vec4(mix(light, vec3(1.0), iEmission.w), 1.0);
+    vEmission = iEmission.rgb;
     vUV = aUV * iTexST.xy + iTexST.zw;
-    vColor = aColor * iColor;
-    vEmission = iEmission;
+    float d = length(w.xyz - uEye);
+    vFog = clamp(uFog.x + uFog.y * d, 0.0, 1.0) * exp(-(uFog.z * d + uFog.w * d * d));
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-in vec4 vEmission;
-in vec3 vWorld;
+in vec3 vEmission;
+in float vFog;
 uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTex, vUV) * vColor;
-    vec3 n = normalize(vNormal);
-    float ndl = max(dot(n, uLightDir), 0.0);
-    // Faces turned up catch a little more of the sky than those turned down.
-    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-    vec3 lit = base.rgb * (ambient + uLightColor * ndl);
-    vec3 rgb = mix(lit, base.rgb, vEmission.w) + vEmission.rgb;
-    if (uFog.x > 0.5) {
-        float d = length(vWorld - uEye);
-        float f;
-        if (uFog.x < 1.5) f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.0001), 0.0, 1.0);
-        else if (uFog.x < 2.5) f = exp(-uFog.y * d);
-        else f = exp(-(uFog.y * d) * (uFog.y * d));
-        rgb = mix(uFogColor, rgb, f);
-    }
-    fragColor = vec4(rgb, base.a);
+    fragColor = vec4(mix(uFogColor, base.rgb + vEmission, vFog), base.a);
 }
 )";
 
-// The sky gradient behind everything, from a full-screen triangle.
+// The sky gradient behind everything, from a full-screen triangle. The view ray changes
+// linearly across the screen, so it is worked out at the corners; each pixel only normalises
+// it and picks its colour.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-    float e = dir.y;
+    float e = vRay.y * inversesqrt(dot(vRay, vRay));
     vec3 c = e >= 0.0 ? mix(uHorizon, uSky, pow(min(e * 1.6, 1.0), 0.7))
                       : mix(uHorizon, uGround, min(-e * 6.0, 1.0));
     fragColor = vec4(c, 1.0);

@@ -140,6 +140,30 @@ void AppendInstance(std::vector<float>& out, const Matrix4x4& model, bool identi
     out.insert(out.end(), {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y});
 }
 
+// The fog of the scene as the lit shader's terms: kept = clamp(base + slope * d) *
+// exp(-(density * d + density2 * d * d)).
+struct FogTerms {
+    float base = 1, slope = 0, density = 0, density2 = 0;
+};
+
+FogTerms FogTermsNow() {
+    FogTerms t;
+    if (!RenderSettings::fog) return t;
+    const float d = RenderSettings::fogDensity;
+    switch (RenderSettings::fogMode) {
+        case FogMode::Linear: {
+            const float start = RenderSettings::fogStartDistance, end = RenderSettings::fogEndDistance;
+            const float span = std::max(end - start, 0.0001f);
+            t.base = end / span;
+            t.slope = -1.0f / span;
+            break;
+        }
+        case FogMode::Exponential: t.density = d; break;
+        case FogMode::ExponentialSquared: t.density2 = d * d; break;
+    }
+    return t;
+}
+
 std::vector<float> Interleave(const Mesh& m) {
     std::vector<float> v;
     v.reserve(m.vertices.size() * kFloatsPerVertex);
@@ -184,6 +208,7 @@ public:
     void ReleaseGpu();
 
     int drawCalls = 0;
+    long triangles = 0;
     int visible = 0;
     bool frameDrawn = false;
     std::function<void()> overlay;
@@ -257,6 +282,7 @@ void RenderSystem::ReleaseGpu() {
 
 void RenderSystem::Render() {
     drawCalls = 0;
+    triangles = 0;
     const float dt = Time::deltaTime;
     // Copy: a renderer may switch others on or off while simulating.
     const std::vector<Renderer*> all = renderers();
@@ -370,10 +396,7 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
 
     gl::DepthMask(GL_TRUE);
     switch (cam.clearFlags) {
-        case CameraClearFlags::Skybox:
-            gl::Clear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(cam);
-            break;
+        case CameraClearFlags::Skybox: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::SolidColor: {
             const Color c = cam.backgroundColor;
             gl::ClearColor(c.r, c.g, c.b, 1.0f);
@@ -423,9 +446,8 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
     gl::Uniform3f(lit_.Loc("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
     const Color amb = RenderSettings::ambientLight;
     gl::Uniform3f(lit_.Loc("uAmbient"), amb.r, amb.g, amb.b);
-    const float fogMode = RenderSettings::fog ? float(int(RenderSettings::fogMode)) : 0.0f;
-    gl::Uniform4f(lit_.Loc("uFog"), fogMode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
-                  RenderSettings::fogEndDistance);
+    const FogTerms fog = FogTermsNow();
+    gl::Uniform4f(lit_.Loc("uFog"), fog.base, fog.slope, fog.density, fog.density2);
     gl::Uniform1i(lit_.Loc("uTex"), 0);
     gl::ActiveTexture(GL_TEXTURE0);
 
@@ -445,6 +467,12 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
             DrawBuilt(items[i], cam);
         }
         i = j;
+    }
+    // The sky goes in after the solid things, only where none of them is: most of the
+    // screen is covered, and those pixels are not worked out twice.
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+        DrawSky(cam);
+        lit_.Use();
     }
     for (std::size_t i = opaque; i < items.size(); ++i) {
         if (items[i].mesh) DrawMeshes(&items[i], 1);
@@ -468,7 +496,9 @@ void RenderSystem::DrawSky(const Camera& cam) {
         sky = Color::Lerp(sky, RenderSettings::fogColor, 0.35f);
         ground = RenderSettings::fogColor;
     }
-    gl::Disable(GL_DEPTH_TEST);
+    // At the far plane, behind everything drawn, and not written: see-through things follow.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_FALSE);
@@ -524,6 +554,7 @@ void RenderSystem::DrawMeshes(const Item* first, std::size_t count) {
     SetInstanceLayout();
     DrawIndexed(mesh->gpu.indexCount, int(count));
     ++drawCalls;
+    triangles += long(mesh->gpu.indexCount / 3) * long(count);
 }
 
 void RenderSystem::DrawBuilt(const Item& it, const Camera& cam) {
@@ -548,6 +579,7 @@ void RenderSystem::DrawBuilt(const Item& it, const Camera& cam) {
     SetInstanceLayout();
     DrawIndexed(scratch_.gpu.indexCount, 1);
     ++drawCalls;
+    triangles += scratch_.gpu.indexCount / 3;
 }
 
 void RenderSystem::ApplyFilters(Camera& cam, const Rect& px) {
@@ -620,6 +652,7 @@ void Renderer::Uninstall() {
 
 bool Renderer::installed() { return sys != nullptr; }
 int Renderer::drawCalls() { return sys ? sys->drawCalls : 0; }
+long Renderer::trianglesDrawn() { return sys ? sys->triangles : 0; }
 int Renderer::visibleCount() { return sys ? sys->visible : 0; }
 
 void Renderer::SetOverlayDrawer(std::function<void()> draw) {

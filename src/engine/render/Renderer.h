@@ -47,6 +47,8 @@ public:
     static bool SaveScreenshot(const std::string& path, std::string* error);
     // Draw calls issued in the last drawn frame.
     static int drawCalls();
+    // Triangles the cameras sent to the GPU in the last drawn frame (UI not included).
+    static long trianglesDrawn();
     // Renderers seen by at least one camera in the last frame.
     static int visibleCount();
     // Called after the cameras and before OnGUI, with the frame buffer bound and the full

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Png.h"
 
@@ -93,6 +94,9 @@ std::string Texture::NameProblem(std::string_view name) {
 Texture* Texture::White() {
     static Texture* white = [] {
         static Texture t("White", 1, 1, {255, 255, 255, 255});
+        // One texel looks the same filtered or not; unfiltered it costs the software driver
+        // far less for every pixel of every untextured surface.
+        t.filterMode = FilterMode::Point;
         return &t;
     }();
     return white;
@@ -161,7 +165,12 @@ unsigned Texture::BindId() const {
             std::copy_n(rgba_.data() + row * std::size_t(height_ - 1 - y), row, flipped.data() + row * std::size_t(y));
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        gl::GenerateMipmap(GL_TEXTURE_2D);
+        {
+            // The software driver makes the smaller levels with a draw of its own, building
+            // code for it the first time.
+            detail::DriverAllocations mipmapDraw;
+            gl::GenerateMipmap(GL_TEXTURE_2D);
+        }
         dirty_ = false;
         uploadedFilter_ = FilterMode(-1);
     }
