@@ -171,6 +171,7 @@ Texture* Fonts::Line(std::string_view fontName, int pixelSize, FontStyle style, 
     SDL_FreeSurface(rgba);
     auto tex = std::make_unique<Texture>("text:" + key.text, w, h, std::move(px));
     tex->wrapMode = TextureWrapMode::Clamp;
+    tex->mipmaps = false;  // drawn at its own size
     Texture* raw = tex.get();
     s.lines[std::move(key)] = CachedLine{std::move(tex), s.tick};
     return raw;

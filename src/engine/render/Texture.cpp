@@ -157,6 +157,7 @@ unsigned Texture::BindId() const {
         glGeneration_ = gl::Generation();
     }
     gl::BindTexture(GL_TEXTURE_2D, glId_);
+    if (mipmaps && !uploadedMipmaps_) dirty_ = true;
     if (dirty_) {
         // GL's first row is the bottom one; uv (0, 0) is the picture's bottom-left as well.
         std::vector<uint8_t> flipped(rgba_.size());
@@ -165,18 +166,21 @@ unsigned Texture::BindId() const {
             std::copy_n(rgba_.data() + row * std::size_t(height_ - 1 - y), row, flipped.data() + row * std::size_t(y));
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        {
+        if (mipmaps) {
             // The software driver makes the smaller levels with a draw of its own, building
             // code for it the first time.
             detail::DriverAllocations mipmapDraw;
             gl::GenerateMipmap(GL_TEXTURE_2D);
         }
+        uploadedMipmaps_ = mipmaps;
         dirty_ = false;
         uploadedFilter_ = FilterMode(-1);
     }
     if (uploadedFilter_ != filterMode || uploadedWrap_ != wrapMode) {
         const bool point = filterMode == FilterMode::Point;
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point                ? GL_NEAREST
+                                                           : uploadedMipmaps_ ? GL_LINEAR_MIPMAP_LINEAR
+                                                                              : GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         const GLint wrap = wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -29,6 +29,10 @@ public:
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    // Smaller copies for drawing the picture shrunk (3D surfaces far away). Text and GUI
+    // pictures drawn at their own size go without: the software driver spends a shader
+    // build and a draw on every set of them.
+    bool mipmaps = true;
 
     // Replaces the pixels (the GPU copy follows at the next use).
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
@@ -64,6 +68,7 @@ private:
     mutable bool dirty_ = true;
     mutable FilterMode uploadedFilter_ = FilterMode::Bilinear;
     mutable TextureWrapMode uploadedWrap_ = TextureWrapMode::Repeat;
+    mutable bool uploadedMipmaps_ = false;
 };
 
 }  // namespace engine
