@@ -146,26 +146,22 @@ void Animator::Enter(int state, float normalizedTime, float fade) {
     fadeElapsed_ = 0.0f;
 }
 
-void Animator::Play(std::string_view stateName, float normalizedTime) {
+int Animator::StateOrWarn(std::string_view stateName) {
     BindController();
     const AnimatorController* c = Ctrl();
     const int s = c ? c->FindState(stateName) : -1;
-    if (s < 0) {
-        Log::Warning("Animator on " + gameObject->path() + ": no state \"" + std::string(stateName) + "\"");
-        return;
-    }
-    Enter(s, normalizedTime, 0.0f);
+    if (s < 0) Log::Warning("Animator on " + gameObject->path() + ": no state \"" + std::string(stateName) + "\"");
+    return s;
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+    const int s = StateOrWarn(stateName);
+    if (s >= 0) Enter(s, normalizedTime, 0.0f);
 }
 
 void Animator::CrossFade(std::string_view stateName, float durationSeconds) {
-    BindController();
-    const AnimatorController* c = Ctrl();
-    const int s = c ? c->FindState(stateName) : -1;
-    if (s < 0) {
-        Log::Warning("Animator on " + gameObject->path() + ": no state \"" + std::string(stateName) + "\"");
-        return;
-    }
-    Enter(s, 0.0f, durationSeconds);
+    const int s = StateOrWarn(stateName);
+    if (s >= 0) Enter(s, 0.0f, durationSeconds);
 }
 
 std::string Animator::currentStateName() const {

@@ -67,6 +67,7 @@ private:
     Value* Find(std::string_view name, AnimatorParameterType type, bool creating);
     const Value* Find(std::string_view name) const;
     void BindController();
+    int StateOrWarn(std::string_view stateName);  // -1 (logged) when the controller lacks it
     bool Holds(const AnimatorTransition& t) const;
     void Take(const AnimatorTransition& t);
     void Enter(int state, float normalizedTime, float fade);

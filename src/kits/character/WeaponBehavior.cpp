@@ -124,20 +124,19 @@ bool WeaponBehavior::Fire() {
 bool WeaponBehavior::Shoot() {
     --bulletsLeft;
     const Transform* from = aim_ ? aim_.get() : transform;
-    const Vector3 direction = Scatter(from->forward(), spread);
-    lastHitObject.reset();
-    RaycastHit hit;
-    if (NearestHit(from->position(), direction, range, hitMask, ownerRoot_.get(), hit)) {
-        lastHitObject = hit.collider->gameObject;
-        lastHitPoint = hit.point;
-        DamageHit(hit, direction, damage, force);
-    }
+    HitAlong(Scatter(from->forward(), spread));
     return true;
 }
 
 bool WeaponBehavior::Strike() {
     const Transform* from = aim_ ? aim_.get() : transform;
-    const Vector3 direction = from->forward();
+    HitAlong(from->forward());
+    return true;
+}
+
+// A shot or a blow: the nearest thing along the aim within range takes the damage.
+void WeaponBehavior::HitAlong(Vector3 direction) {
+    const Transform* from = aim_ ? aim_.get() : transform;
     lastHitObject.reset();
     RaycastHit hit;
     if (NearestHit(from->position(), direction, range, hitMask, ownerRoot_.get(), hit)) {
@@ -145,7 +144,6 @@ bool WeaponBehavior::Strike() {
         lastHitPoint = hit.point;
         DamageHit(hit, direction, damage, force);
     }
-    return true;
 }
 
 bool WeaponBehavior::Throw() {

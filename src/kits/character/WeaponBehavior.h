@@ -71,6 +71,7 @@ public:
 private:
     bool Shoot();
     bool Strike();
+    void HitAlong(engine::Vector3 direction);
     bool Throw();
 
     engine::Ref<engine::Transform> aim_;
