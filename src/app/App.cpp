@@ -190,7 +190,10 @@ void App::Frame(double seconds) {
         if (Window::QuitRequested()) Platform::Quit();
     }
     World::Get().Frame(seconds);
-    if (window) Window::Present();
+    if (window) {
+        ApplyCursor();
+        Window::Present();
+    }
     ++frames_;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/TouchControls.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 
@@ -223,6 +224,21 @@ void FeedInput(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERAXISMOTION: FeedPadAxis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
         default: break;
+    }
+}
+
+void ApplyCursor() {
+    static CursorLockMode shownLock = CursorLockMode::None;
+    static bool shownVisible = true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (Cursor::lockState != shownLock) {
+        // Relative mode keeps the pointer in the window and still reports its movement.
+        SDL_SetRelativeMouseMode(Cursor::lockState == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+        shownLock = Cursor::lockState;
+    }
+    if (Cursor::visible != shownVisible) {
+        SDL_ShowCursor(Cursor::visible ? SDL_ENABLE : SDL_DISABLE);
+        shownVisible = Cursor::visible;
     }
 }
 

@@ -14,4 +14,8 @@ void CloseDevices();
 
 void FeedInput(const SDL_Event& event);
 
+// Puts the engine's Cursor state (locked and hidden while aiming with the mouse) on the
+// window, when it changed since the last call.
+void ApplyCursor();
+
 }  // namespace app
