@@ -110,7 +110,7 @@ void LevelManger::FindKitPlayer() {
 
 void LevelManger::GiveWeapon(int n) {
     if (!FPSWeapon) {
-        // The player rig may wake up after this object; the weapon is handed over at Start.
+        // The player rig may wake up after this object; then the weapon is handed over at Start.
         pendingWeapon_ = n;
         return;
     }
@@ -120,10 +120,8 @@ void LevelManger::GiveWeapon(int n) {
 }
 
 void LevelManger::Start() {
-    if (pendingWeapon_ != 0) {
-        FindKitPlayer();
-        GiveWeapon(pendingWeapon_);
-    }
+    FindKitPlayer();
+    if (pendingWeapon_ != 0) GiveWeapon(pendingWeapon_);
     if (PlayerPrefs::GetInt(PrefsKeys::tutorial) == 1) {
         Show(Trackpad, true);
         Show(tutorialPanel, false);
