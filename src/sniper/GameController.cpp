@@ -1,0 +1,680 @@
+#include "sniper/GameController.h"
+
+#include <cstdio>
+
+#include "actors/ShipTrigger.h"
+#include "core/GameManager.h"
+#include "core/SaveData.h"
+#include "core/SaveLoad.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/Register.h"
+#include "engine/render/CameraFilters.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Analytics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "kits/character/AI.h"
+#include "kits/character/FPSPlayer.h"
+#include "sniper/SeaHooks.h"
+
+using namespace engine;
+using engine::services::EngineAnalytics;
+using engine::services::MobileAnalytics;
+
+LS_REGISTER(PlayerSpawn)
+void PlayerSpawn::Reflect(TypeBuilder<PlayerSpawn>& t) {
+    t.field<&PlayerSpawn::PlayerIndex>("PlayerIndex").field<&PlayerSpawn::SpawnPoint>("SpawnPoint");
+}
+
+LS_REGISTER(ItemSpawner)
+void ItemSpawner::Reflect(TypeBuilder<ItemSpawner>& t) {
+    t.field<&ItemSpawner::Item>("Item").field<&ItemSpawner::SpawnPoint>("SpawnPoint");
+}
+
+LS_REGISTER(Objectives_Info)
+void Objectives_Info::Reflect(TypeBuilder<Objectives_Info>& t) {
+    t.field<&Objectives_Info::FinishPoint>("FinishPoint").field<&Objectives_Info::Instruction>("Instruction");
+}
+
+LS_REGISTER(Reward_Info)
+void Reward_Info::Reflect(TypeBuilder<Reward_Info>& t) {
+    TypeRegistry::AddEnum(typeid(RewardTypes), {"Coins", "Other"});
+    t.field<&Reward_Info::RewardType>("RewardType").field<&Reward_Info::RewardAmount>("RewardAmount");
+}
+
+LS_REGISTER(Reward_Data)
+void Reward_Data::Reflect(TypeBuilder<Reward_Data>& t) {
+    t.field<&Reward_Data::MinTime>("MinTime")
+        .field<&Reward_Data::MaxTime>("MaxTime")
+        .field<&Reward_Data::RewardInfo>("RewardInfo");
+}
+
+LS_REGISTER(Level_Data)
+void Level_Data::Reflect(TypeBuilder<Level_Data>& t) {
+    t.field<&Level_Data::LevelObject>("LevelObject")
+        .field<&Level_Data::PrimaryPlayer>("PrimaryPlayer")
+        .field<&Level_Data::EnableSecondarySpawns>("EnableSecondarySpawns")
+        .field<&Level_Data::SecondaryPlayers>("SecondaryPlayers")
+        .field<&Level_Data::Items>("Items")
+        .field<&Level_Data::Objectives>("Objectives")
+        .field<&Level_Data::isTimeBased>("isTimeBased")
+        .field<&Level_Data::Minutes>("Minutes")
+        .field<&Level_Data::Seconds>("Seconds")
+        .field<&Level_Data::zooming>("zooming")
+        .field<&Level_Data::first>("first")
+        .field<&Level_Data::GiveReward>("GiveReward")
+        .field<&Level_Data::RewardLevels>("RewardLevels");
+}
+
+LS_REGISTER(Player_Attributes)
+void Player_Attributes::Reflect(TypeBuilder<Player_Attributes>& t) {
+    t.field<&Player_Attributes::PlayerObject>("PlayerObject")
+        .field<&Player_Attributes::PlayerControls>("PlayerControls");
+}
+
+LS_REGISTER(Game_Dialogues)
+void Game_Dialogues::Reflect(TypeBuilder<Game_Dialogues>& t) {
+    t.field<&Game_Dialogues::LevelComplete>("LevelComplete")
+        .field<&Game_Dialogues::FinalComplete>("FinalComplete")
+        .field<&Game_Dialogues::LevelFailed>("LevelFailed")
+        .field<&Game_Dialogues::ReasonObject>("ReasonObject")
+        .field<&Game_Dialogues::GameOverLogo>("GameOverLogo")
+        .field<&Game_Dialogues::GameOverText>("GameOverText")
+        .field<&Game_Dialogues::GameExit>("GameExit")
+        .field<&Game_Dialogues::PauseMenu>("PauseMenu")
+        .field<&Game_Dialogues::HelpScreen>("HelpScreen")
+        .field<&Game_Dialogues::LoadingScreen>("LoadingScreen")
+        .field<&Game_Dialogues::Timer>("Timer")
+        .field<&Game_Dialogues::Timer_txt>("Timer_txt")
+        .field<&Game_Dialogues::InstructionText>("InstructionText");
+}
+
+LS_REGISTER(SFX_Objects)
+void SFX_Objects::Reflect(TypeBuilder<SFX_Objects>& t) {
+    t.field<&SFX_Objects::BGMusicLoops>("BGMusicLoops")
+        .field<&SFX_Objects::LevelCompleteSFX>("LevelCompleteSFX")
+        .field<&SFX_Objects::LevelFailedSFX>("LevelFailedSFX")
+        .field<&SFX_Objects::CountDown>("CountDown");
+}
+
+LS_REGISTER(GameOver)
+void GameOver::Reflect(TypeBuilder<GameOver>& t) { t.field<&GameOver::Icon>("Icon").field<&GameOver::Reason>("Reason"); }
+
+LS_REGISTER(GameController)
+void GameController::Reflect(TypeBuilder<GameController>& t) {
+    t.base<MonoBehaviour>()
+        .field<&GameController::Players>("Players")
+        .field<&GameController::Game_Elements>("Game_Elements")
+        .field<&GameController::SFX_Elements>("SFX_Elements")
+        .field<&GameController::PlayableLevels>("PlayableLevels")
+        .field<&GameController::Levels>("Levels")
+        .field<&GameController::mainCamera>("mainCamera")
+        .field<&GameController::level_3Enemy>("level_3Enemy")
+        .field<&GameController::level_5Enemy>("level_5Enemy")
+        .field<&GameController::ReasonBased>("ReasonBased")
+        .field<&GameController::States>("States")
+        .field<&GameController::GameWinDelay>("GameWinDelay")
+        .field<&GameController::GameLooseDelay>("GameLooseDelay")
+        .field<&GameController::FX_AudioSource>("FX_AudioSource")
+        .field<&GameController::DialogueTxt>("DialogueTxt")
+        .field<&GameController::DialoguePanel>("DialoguePanel")
+        .field<&GameController::Okay>("Okay")
+        .field<&GameController::CurrentString>("CurrentString")
+        .field<&GameController::Trackpad>("Trackpad")
+        .field<&GameController::RewardPanel>("RewardPanel")
+        .field<&GameController::RewardPanelL2>("RewardPanelL2")
+        .field<&GameController::zoom_btn>("zoom_btn")
+        .field<&GameController::currentLevel>("currentLevel")
+        .field<&GameController::currentPlayer>("currentPlayer")
+        .field<&GameController::PlayerMain>("PlayerMain")
+        .field<&GameController::AudioSource_Parent>("AudioSource_Parent")
+        .field<&GameController::FinishCount>("FinishCount")
+        .field<&GameController::LevelTime>("LevelTime")
+        .field<&GameController::isTimerEnabled>("isTimerEnabled")
+        .field<&GameController::TimerPaused>("TimerPaused")
+        .field<&GameController::lockTarget>("lockTarget")
+        .field<&GameController::value>("value")
+        .field<&GameController::minutes>("minutes")
+        .field<&GameController::seconds>("seconds")
+        .field<&GameController::time>("time")
+        .field<&GameController::TimePerct>("TimePerct")
+        .field<&GameController::reward>("reward")
+        .field<&GameController::Rewardamount>("Rewardamount")
+        .method<&GameController::TypeText>("TypeText")
+        .method<&GameController::OkayBtn>("OkayBtn")
+        .method<&GameController::GameTimer>("GameTimer")
+        .method<&GameController::OnLevelCheck>("OnLevelCheck")
+        .method<&GameController::ActivateFinishPoint>("ActivateFinishPoint")
+        .method<&GameController::ShowInstruction>("ShowInstruction")
+        .method<&GameController::LevelResult>("LevelResult")
+        .method<&GameController::UpdateLevel>("UpdateLevel")
+        .method<&GameController::GiveRewards>("GiveRewards")
+        .method<&GameController::PauseGame>("PauseGame")
+        .method<&GameController::ResumeGame>("ResumeGame")
+        .method<&GameController::RetryLevel>("RetryLevel")
+        .method<&GameController::NextLevel>("NextLevel")
+        .method<&GameController::MainMenu>("MainMenu")
+        .method<&GameController::NextMission>("NextMission")
+        .method<&GameController::ClosePanel>("ClosePanel");
+}
+
+namespace {
+
+void Show(const Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+void SetControls(const Ref<CanvasGroup>& group, bool on) {
+    if (!group) return;
+    group->alpha = on ? 1.0f : 0.0f;
+    group->interactable = on;
+    group->blocksRaycasts = on;
+}
+
+bool Lost() { return GameManager::Instance()->GameStatus == "Loose"; }
+
+ColorCorrection* FilterOn(const Ref<GameObject>& camera) {
+    return camera ? camera->GetComponent<ColorCorrection>() : nullptr;
+}
+
+std::string TwoDigits(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+}  // namespace
+
+// --- set-up ---
+
+void GameController::Awake() { SeaHooks::Install(); }
+
+void GameController::Start() {
+    if (FPSPlayer* player = FPSPlayer::instance.get(); player && !Levels.empty()) player->zoomed = Levels[0].zooming;
+
+    GameManager::Instance()->GameStatus.reset();
+    Time::timeScale = 1.0f;
+    AudioListener::pause = false;
+
+    StartCoroutine(TypeText());
+
+    // The advertising manager hides its top banners here once the game carries one.
+
+    if (currentLevel == 5) {
+        Show(level_5Enemy, false);
+        if (ColorCorrection* filter = FilterOn(mainCamera)) {
+            filter->SetEnabled(true);
+            filter->preset = 16;  // BlueJeans
+        }
+    }
+}
+
+Level_Data* GameController::CurrentLevelData() {
+    const int index = currentLevel - 1;
+    if (index < 0 || index >= int(Levels.size())) return nullptr;
+    return &Levels[index];
+}
+
+Routine GameController::TypeText() {
+    GameManager* gm = GameManager::Instance();
+    currentLevel = gm->CurrentLevel;
+    currentPlayer = gm->CurrentPlayer;
+
+    Level_Data* level = CurrentLevelData();
+    if (!level) {
+        Log::Error("Level->" + std::to_string(currentLevel) + " has not been defined in the inspector !");
+        co_return;
+    }
+    isTimerEnabled = level->isTimeBased;
+    Show(Game_Elements.Timer, isTimerEnabled);
+
+    if (!gm->Initialized) {
+        SaveData::Instance = std::make_unique<SaveData>();
+        SaveLoad::LoadProgress();
+        gm->Initialized = true;
+    }
+
+    InitLevel();
+    CreateFXPlayer();
+    SpawnPlayers();
+    ActivateLevel();
+    if (!level->Objectives.empty()) ActivateFinishPoint();
+    if (isTimerEnabled) {
+        GameTimer();
+        InvokeRepeating("GameTimer", 1.0f, 1.0f);
+    }
+
+    co_await WaitForSeconds{2.0f};
+    co_await Briefing();
+}
+
+void GameController::Place(GameObject* object, Transform* point) {
+    if (!object || !point) return;
+    object->transform()->SetPositionAndRotation(point->position(), point->rotation());
+    Log::Info("Position Set");
+}
+
+void GameController::InitLevel() {
+    Time::timeScale = 1.0f;
+    for (auto* panel : {&Game_Elements.LevelComplete, &Game_Elements.FinalComplete, &Game_Elements.LevelFailed,
+                        &Game_Elements.GameExit, &Game_Elements.LoadingScreen, &Game_Elements.PauseMenu,
+                        &Game_Elements.HelpScreen})
+        Show(*panel, false);
+
+    if (Players.empty()) {
+        Log::Error("No Players have been assigned in the inspector !");
+    } else {
+        for (Player_Attributes& p : Players) {
+            Show(p.PlayerObject, false);
+            SetControls(p.PlayerControls, false);
+        }
+    }
+
+    Level_Data& level = *CurrentLevelData();
+    if (!level.Objectives.empty()) {
+        for (std::size_t k = 0; k < level.Objectives.size(); ++k) {
+            Show(level.Objectives[k].FinishPoint, false);
+            if (level.Objectives[k].Instruction.empty())
+                Log::Warning("Please write insctruction for Level->" + std::to_string(currentLevel) + " Objective->" +
+                             std::to_string(k + 1) + " in the inspector !");
+        }
+    } else {
+        Log::Error("No Objectives have been defined in the inspector !");
+    }
+
+    for (ItemSpawner& item : level.Items) Place(item.Item, item.SpawnPoint);
+
+    if (level.GiveReward && level.RewardLevels.empty()) Log::Error("No Rewards have been defined in the inspector !");
+}
+
+void GameController::CreateFXPlayer() {
+    AudioSource_Parent = GameObject::Find("SFXController");
+    if (AudioSource_Parent) {
+        auto* fx = new GameObject("FX_AudioSource");
+        Transform* parent = AudioSource_Parent->transform();
+        fx->transform()->SetPositionAndRotation(parent->position(), parent->rotation());
+        fx->transform()->SetParent(parent, true);
+        fx->AddComponent<AudioSource>()->priority = 128;
+    }
+    if (GameObject* found = GameObject::Find("FX_AudioSource")) FX_AudioSource = found;
+}
+
+void GameController::SpawnPlayers() {
+    if (Players.empty()) return;
+    const int count = int(Players.size());
+    if (currentPlayer - 1 < 0 || currentPlayer - 1 >= count) {
+        Log::Error("Player->" + std::to_string(currentPlayer) + " has not been assigned in the inspector !");
+        return;
+    }
+
+    Level_Data& level = *CurrentLevelData();
+    const int p = level.PrimaryPlayer.PlayerIndex;
+    if (p < 0 || p >= count) {
+        Log::Error("Player at Index->" + std::to_string(p) + " has not been assigned in the inspector !");
+    } else {
+        const int chosen = currentPlayer - 1;
+        GameObject* character = Players[chosen].PlayerObject;
+        Transform* spawn = level.PrimaryPlayer.SpawnPoint;
+        Place(character, spawn);
+        if (character && spawn) character->transform()->SetLocalRotation(spawn->rotation());
+        SwitchPlayer(chosen, true);
+    }
+
+    if (!level.EnableSecondarySpawns) return;
+    if (level.SecondaryPlayers.empty()) {
+        Log::Warning("You have not specified any secondary players for Level->" + std::to_string(currentLevel));
+        return;
+    }
+    for (PlayerSpawn& s : level.SecondaryPlayers) {
+        const int i = s.PlayerIndex;
+        if (i == p)
+            Log::Error("Secondary player at Index->" + std::to_string(i) + " already specified as primary !");
+        else if (i < 0 || i >= count)
+            Log::Error("Player at Index->" + std::to_string(i) + " has not been assigned in the inspector !");
+        else
+            Place(Players[i].PlayerObject, s.SpawnPoint);
+    }
+}
+
+void GameController::SwitchPlayer(int PlayerIndex, bool isActive) {
+    if (PlayerIndex < 0 || PlayerIndex > int(Players.size()) - 1) {
+        Log::Error("Player at index-> " + std::to_string(PlayerIndex) + " does not exist !");
+        return;
+    }
+    if (PlayerMain && isActive) PlayerMain->SetActive(false);
+    currentPlayer = PlayerIndex;
+    UpdateControls();
+    Show(Players[PlayerIndex].PlayerObject, true);
+    PlayerMain = Players[PlayerIndex].PlayerObject;
+}
+
+void GameController::UpdateControls() {
+    for (int i = 0; i < int(Players.size()); ++i) {
+        if (i == currentPlayer) {
+            Show(Players[i].PlayerObject, true);
+            SetControls(Players[i].PlayerControls, true);
+        } else {
+            SetControls(Players[i].PlayerControls, false);
+        }
+    }
+}
+
+void GameController::ActivateLevel() {
+    for (int i = 0; i < int(Levels.size()); ++i) {
+        Level_Data& level = Levels[i];
+        if (i == currentLevel - 1) {
+            Show(level.LevelObject, true);
+        } else {
+            if (Transform* spawn = level.PrimaryPlayer.SpawnPoint) Destroy(spawn->gameObject);
+            if (level.LevelObject) Destroy(level.LevelObject.get());
+        }
+    }
+    Level_Data& level = *CurrentLevelData();
+    GameManager::Instance()->Objectives = int(level.Objectives.size());
+    LevelTime = float(level.Seconds + 60 * level.Minutes);
+}
+
+void GameController::Update() {
+    if (value != 0) return;
+    // Every later level is walked too, so a later level that zooms still applies its flags.
+    for (int i = currentLevel - 1 < 0 ? 0 : currentLevel - 1; i < int(Levels.size()); ++i) {
+        if (!Levels[i].zooming) continue;
+        if (FPSPlayer* player = FPSPlayer::instance.get()) player->zoomed = true;
+        lockTarget = Levels[i].first;
+        Show(zoom_btn, false);
+    }
+    value = 1;
+}
+
+// --- briefing ---
+
+const char* GameController::BriefingText(int mission) {
+    static const char* const texts[] = {
+        "The tide is strong against us, The time has come for you to rise above the challenge. Go on and eliminate "
+        "all of them.",
+        "The War has Just Started, You are doing good, Keep at their tail.",
+        "It is tough to fight behind enemy lines, i have my trust in you.",
+        "Eliminate all targets, We are figthing an ugly war on the east coast, the city depends on your actions.",
+        "The War has Just Started, You are doing good, Keep at their tail.",
+        "The Enemy is fleeing, You are doing good, Make us all proud.",
+        "These cowards think they can intimidate us? show them who you are.",
+        "I am sending you an attack Helicopter, Eliminate all hostiles in the area.",
+        "The city is safe now, but the seas are infested with Suicide Drones, Clear the skies.",
+        "The war is over, we are Victorious, i have nothing to ask you, this is your last mission and then you can "
+        "head back home",
+    };
+    return mission >= 1 && mission <= 10 ? texts[mission - 1] : nullptr;
+}
+
+Routine GameController::Briefing() {
+    if (const char* text = BriefingText(currentLevel)) CurrentString = text;
+
+    Show(DialoguePanel, true);
+    if (Okay) Okay->interactable = false;
+    if (DialogueTxt) DialogueTxt->text.clear();
+    co_await WaitForSeconds{0.075f};
+
+    std::string shown;
+    for (std::size_t i = 0; i < CurrentString.size(); ++i) {
+        shown += CurrentString[i];
+        if (DialogueTxt) DialogueTxt->text = shown;
+        if (i + 1 == CurrentString.size()) co_await NextFrame{};
+        co_await WaitForSeconds{0.03f};
+    }
+
+    if (Okay) Okay->interactable = true;
+    Time::timeScale = 0.0001f;
+}
+
+void GameController::OkayBtn() {
+    Show(DialoguePanel, false);
+    Time::timeScale = 1.0f;
+    switch (currentLevel) {
+    case 3:
+        if (level_3Enemy)
+            if (AI* ai = level_3Enemy->GetComponent<AI>()) ai->huntPlayer = true;
+        break;
+    case 4:
+        if (ColorCorrection* filter = FilterOn(mainCamera)) filter->SetEnabled(true);
+        break;
+    case 5:
+        Show(level_5Enemy, true);
+        Show(Trackpad, false);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- clock ---
+
+void GameController::GameTimer() {
+    if (TimerPaused) return;
+    GameManager* gm = GameManager::Instance();
+    if (LevelTime >= 0.0f && !Lost() && gm->Objectives > 0) LevelTime -= 1.0f;
+
+    const int s = int(LevelTime);
+    minutes = s / 60;
+    seconds = s % 60;
+    time = TwoDigits(minutes) + ":" + TwoDigits(seconds);
+    if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->text = time;
+
+    if (LevelTime > 0.0f && LevelTime <= 15.0f) {
+        if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = Color::red;
+        Show(SFX_Elements.CountDown, true);
+        if (gm->Objectives <= 0) Show(SFX_Elements.CountDown, false);
+    } else if (LevelTime == 0.0f && !Lost() && gm->Objectives > 0) {
+        Show(SFX_Elements.CountDown, false);
+        ShowGameOverReason(0);
+        gm->GameLoose(0);
+    }
+}
+
+// --- objectives and the mission's end ---
+
+void GameController::ActivateFinishPoint() {
+    Level_Data* level = CurrentLevelData();
+    if (!level) return;
+    auto& objectives = level->Objectives;
+    const int f = FinishCount;
+    if (f > int(objectives.size())) return;
+    if (f > 0) Show(objectives[f - 1].FinishPoint, false);
+    if (f == int(objectives.size())) return;
+    Show(objectives[f].FinishPoint, true);
+    ShowInstruction();
+}
+
+void GameController::ShowInstruction() {
+    Level_Data* level = CurrentLevelData();
+    if (!level || FinishCount >= int(level->Objectives.size())) return;
+    if (Game_Elements.InstructionText) Game_Elements.InstructionText->text = level->Objectives[FinishCount].Instruction;
+    FinishCount += 1;
+}
+
+void GameController::OnLevelCheck(int reasonIndex) {
+    GameManager* gm = GameManager::Instance();
+    Level_Data* level = CurrentLevelData();
+    const bool hasObjectives = level && !level->Objectives.empty();
+    auto armNext = [&] {
+        if (hasObjectives)
+            ActivateFinishPoint();
+        else
+            Log::Warning("No Objectives have been defined in the inspector !");
+    };
+
+    if (gm->Objectives > 0 && !Lost()) {
+        armNext();
+        return;
+    }
+    if (gm->Objectives != 0) {
+        if (!Lost()) return;
+        SwitchOffMusic();
+        if (ReasonBased) {
+            ShowGameOverReason(reasonIndex);
+            if (ShipTrigger::levelCheck) ShowGameOverReason(4);
+        }
+        PlayEffect(SFX_Elements.LevelFailedSFX);
+        StartCoroutine(LevelResult());
+        return;
+    }
+
+    // Every objective is done; this holds even when a loss came in after the last one.
+    armNext();
+    if (level && level->GiveReward) GiveRewards();
+    SwitchOffMusic();
+    PlayEffect(SFX_Elements.LevelCompleteSFX);
+    StartCoroutine(LevelResult());
+}
+
+void GameController::SwitchOffMusic() {
+    for (auto& music : SFX_Elements.BGMusicLoops) Show(music, false);
+}
+
+void GameController::PlayEffect(const Asset<AudioClip>& clip) {
+    if (!FX_AudioSource || !clip) return;
+    if (auto* source = FX_AudioSource->GetComponent<AudioSource>()) source->PlayOneShot(clip);
+}
+
+void GameController::ShowGameOverReason(int r) {
+    if (States.empty() || r < 0 || r >= int(States.size())) {
+        Log::Error("Game over reason for index " + std::to_string(r) + " does not exist !");
+        return;
+    }
+    Show(Game_Elements.ReasonObject, true);
+    if (Game_Elements.GameOverLogo) Game_Elements.GameOverLogo->sprite = States[r].Icon;
+    if (Game_Elements.GameOverText) Game_Elements.GameOverText->text = States[r].Reason;
+}
+
+Routine GameController::LevelResult() {
+    Log::Info("LevelDone!!");
+    CancelInvoke("GameTimer");
+    GameManager* gm = GameManager::Instance();
+    gm->PauseTimer();
+    Show(SFX_Elements.CountDown, false);
+
+    const int n = gm->CurrentLevel;
+    const std::string number = std::to_string(n);
+    if (Lost()) {
+        EngineAnalytics::CustomEvent("LevelFail" + number, {{"Level" + number, n}});
+        MobileAnalytics::LogEvent("LevelFail_" + number, {{"LevelFail", number}});
+        co_await WaitForSeconds{GameLooseDelay};
+        Show(Game_Elements.LevelFailed, true);
+        co_await WaitForSeconds{2.0f};
+    } else {
+        EngineAnalytics::CustomEvent("LevelCompleted" + number, {{"Level" + number, n}});
+        MobileAnalytics::LogEvent("LevelCompleted_" + number, {{"LevelCompleted", number}});
+        UpdateLevel();
+        co_await WaitForSeconds{GameWinDelay};
+        if (currentLevel == 1 || currentLevel == 2) {
+            const Ref<GameObject>& offer = currentLevel == 1 ? RewardPanel : RewardPanelL2;
+            Show(offer, true);
+            co_await WaitForSeconds{5.0f};
+            Show(offer, false);
+        }
+        Show(currentLevel == PlayableLevels ? Game_Elements.FinalComplete : Game_Elements.LevelComplete, true);
+        co_await WaitForSeconds{2.0f};
+    }
+    // The scene stands nearly still behind the result panel.
+    Time::timeScale = 0.001f;
+}
+
+void GameController::UpdateLevel() {
+    if (!SaveData::Instance || currentLevel != SaveData::Instance->Level) return;
+    SaveData::Instance->Level = currentLevel + 1;
+    SaveLoad::SaveProgress();
+}
+
+// --- rewards ---
+
+void GameController::GiveRewards() {
+    Level_Data* level = CurrentLevelData();
+    if (!level) return;
+    // The band at the mission's own position is the one walked.
+    const int band = currentLevel - 1;
+    if (band < 0 || band >= int(level->RewardLevels.size()) || level->RewardLevels[band].RewardInfo.empty()) {
+        Log::Error("No rewards have been defined in the inspector !");
+        return;
+    }
+    const auto& entries = level->RewardLevels[band].RewardInfo;
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const RewardTypes type = entries[i].RewardType;
+        if (type != RewardTypes::Coins && type != RewardTypes::Other) continue;
+        const int amount = CalculateRewardAmount(i);
+        Rewardamount = amount;
+        Log::Info("Reward # " + std::to_string(i) + "-> " + std::to_string(amount) + " " +
+                  (type == RewardTypes::Coins ? "Coins" : "Other"));
+    }
+}
+
+int GameController::CalculateRewardAmount(int i) {
+    Level_Data* level = CurrentLevelData();
+    if (!level) return reward;
+    const int full = level->Seconds + 60 * level->Minutes;
+    // A level without any time has nothing counted down: it scores as a full clock.
+    TimePerct = full > 0 ? LevelTime / float(full) * 100.0f : 100.0f;
+    const int p = int(TimePerct);
+    for (const Reward_Data& band : level->RewardLevels)
+        if (band.MinTime <= p && p <= band.MaxTime && i < int(band.RewardInfo.size()))
+            reward = band.RewardInfo[i].RewardAmount;
+    return reward;
+}
+
+// --- buttons ---
+
+void GameController::PauseGame() {
+    Time::timeScale = 0.0001f;
+    AudioListener::pause = true;
+}
+
+void GameController::ResumeGame() {
+    Time::timeScale = 1.0f;
+    AudioListener::pause = false;
+    // The advertising manager logs "Banner Hide" here once the game carries one.
+}
+
+void GameController::RetryLevel() {
+    Time::timeScale = 1.0f;
+    Show(Game_Elements.LoadingScreen, true);
+    SceneManager::LoadScene("GamePlay");
+}
+
+void GameController::NextLevel() {
+    if (currentLevel != PlayableLevels) {
+        GameManager::Instance()->CurrentLevel += 1;
+        Show(Game_Elements.LoadingScreen, true);
+        UpdateLevel();
+        SceneManager::LoadScene("CutScenes");
+    }
+    Time::timeScale = 1.0f;
+}
+
+void GameController::MainMenu() {
+    Time::timeScale = 1.0f;
+    Show(Game_Elements.LoadingScreen, true);
+    SceneManager::LoadScene("MainMenu");
+}
+
+void GameController::NextMission() {
+    Time::timeScale = 1.0f;
+    Show(Game_Elements.LoadingScreen, true);
+    SceneManager::LoadScene("LevelSelection");
+}
+
+void GameController::ClosePanel(int i) {
+    Show(RewardPanel, false);
+    Show(RewardPanelL2, false);
+    std::string event;
+    if (i == 0)
+        event = "PanelClosed";
+    else if (currentLevel == 1)
+        event = "Yes4Guns";
+    else if (currentLevel == 2)
+        event = "Yes4Survival";
+    else
+        return;
+    EngineAnalytics::CustomEvent(event);
+    MobileAnalytics::LogEvent(event, {{event, event}});
+}
