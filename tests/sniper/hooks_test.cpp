@@ -156,7 +156,9 @@ TEST_F(HooksTest, APlayerLeftBelowFiveHitPointsDiesAndLosesTheMission) {
         player->ApplyDamage(c.damage);
         EXPECT_EQ(player->dead(), c.ends);
         ASSERT_EQ(recorder->checks.size(), c.ends ? 1u : 0u);
-        if (c.ends) EXPECT_EQ(recorder->checks[0].reason, 2);
+        if (c.ends) {
+            EXPECT_EQ(recorder->checks[0].reason, 2);
+        }
         EXPECT_EQ(GameManager::Instance()->GameStatus.has_value(), c.ends);
     }
 }

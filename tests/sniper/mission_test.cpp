@@ -203,7 +203,9 @@ TEST_F(SeaTest, TheResultSequenceShowsItsPanelsInOrderAfterItsWaits) {
 
         Run(0.5);  // inside the win delay
         EXPECT_FALSE(result->activeSelf());
-        if (offer) EXPECT_FALSE(offer->activeSelf());
+        if (offer) {
+            EXPECT_FALSE(offer->activeSelf());
+        }
         Run(1.0);  // 1.5 s
         if (offer) {
             EXPECT_TRUE(offer->activeSelf());
@@ -292,7 +294,9 @@ TEST_F(SeaTest, TheShownReasonDependsOnTheSwitchAndTheShipCondition) {
         ShipTrigger::levelCheck = c.ship;
         GameManager::Instance()->GameLoose(c.reason);
         EXPECT_EQ(gc->Game_Elements.ReasonObject->activeSelf(), c.shown != nullptr);
-        if (c.shown) EXPECT_EQ(gc->Game_Elements.GameOverText->text, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(gc->Game_Elements.GameOverText->text, c.shown);
+        }
     }
     EXPECT_TRUE(Logged("Game over reason for index 7 does not exist !"));
 }

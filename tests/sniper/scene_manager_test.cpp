@@ -117,9 +117,13 @@ TEST_F(LevelMangerTest, EachShipMissionGetsItsWeaponFacingAndShip) {
             Frames(2);
             EXPECT_EQ(LevelManger::EnemyLength, 0);
             EXPECT_EQ(LevelManger::instance.get(), manager);
-            if (c.log) EXPECT_TRUE(Logged(c.log));
+            if (c.log) {
+                EXPECT_TRUE(Logged(c.log));
+            }
             for (const char* other : {"Level1", "Level2 3", "Level4", "Level5"})
-                if (!c.log || std::string(other) != c.log) EXPECT_FALSE(Logged(other)) << other;
+                if (!c.log || std::string(other) != c.log) {
+                    EXPECT_FALSE(Logged(other)) << other;
+                }
             if (c.weapon >= 0) {
                 EXPECT_EQ(weapons->firstWeapon, c.weapon);
                 EXPECT_EQ(weapons->currentWeapon, c.weapon);
