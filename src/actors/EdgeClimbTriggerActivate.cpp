@@ -1,0 +1,14 @@
+#include "actors/EdgeClimbTriggerActivate.h"
+
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(EdgeClimbTriggerActivate)
+void EdgeClimbTriggerActivate::Reflect(TypeBuilder<EdgeClimbTriggerActivate>& t) {
+    t.base<MonoBehaviour>().field<&EdgeClimbTriggerActivate::triggerToActivate>("triggerToActivate");
+}
+
+void EdgeClimbTriggerActivate::OnTriggerEnter(Collider*) {
+    if (triggerToActivate) triggerToActivate->SetEnabled(true);
+}

@@ -1,0 +1,489 @@
+#include "weapon/Gun.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
+#include "engine/reflect/Register.h"
+#include "engine/render/CameraFilters.h"
+#include "engine/render/LineRenderer.h"
+#include "kits/bulletcam/AS_Bullet.h"
+#include "kits/camera/SmoothFollow.h"
+#include "kits/tween/Tween.h"
+#include "sniper/GamePlayUIManager.h"
+#include "weapon/bulletDetector.h"
+#include "weapon/follow.h"
+
+using namespace engine;
+
+LS_REGISTER(Gun)
+void Gun::Reflect(TypeBuilder<Gun>& t) {
+    t.base<bulletRayHit>()
+        .field<&Gun::Active>("Active")
+        .field<&Gun::Bullets>("Bullets")
+        .field<&Gun::Shell>("Shell")
+        .field<&Gun::ShellSpawn>("ShellSpawn")
+        .field<&Gun::NormalCamera>("NormalCamera")
+        .field<&Gun::FireRate>("FireRate")
+        .field<&Gun::KickPower>("KickPower")
+        .field<&Gun::ZoomFOVLists>("ZoomFOVLists")
+        .field<&Gun::IndexZoom>("IndexZoom")
+        .field<&Gun::Offset>("Offset")
+        .field<&Gun::CooldownTime>("CooldownTime")
+        .field<&Gun::BoltTime>("BoltTime")
+        .field<&Gun::HideGunWhileZooming>("HideGunWhileZooming")
+        .field<&Gun::SoundGunFire>("SoundGunFire")
+        .field<&Gun::SoundBoltStart>("SoundBoltStart")
+        .field<&Gun::SoundBoltEnd>("SoundBoltEnd")
+        .field<&Gun::SoundReloadStart>("SoundReloadStart")
+        .field<&Gun::SoundReloadEnd>("SoundReloadEnd")
+        .field<&Gun::MouseSensitive>("MouseSensitive")
+        .field<&Gun::Zooming>("Zooming")
+        .field<&Gun::SemiAuto>("SemiAuto")
+        .field<&Gun::InfinityAmmo>("InfinityAmmo")
+        .field<&Gun::BulletNum>("BulletNum")
+        .field<&Gun::Spread>("Spread")
+        .field<&Gun::Clip>("Clip")
+        .field<&Gun::ClipSize>("ClipSize")
+        .field<&Gun::AmmoIn>("AmmoIn")
+        .field<&Gun::AmmoPack>("AmmoPack")
+        .field<&Gun::fovTemp>("fovTemp")
+        .field<&Gun::IdlePose>("IdlePose")
+        .field<&Gun::ShootPose>("ShootPose")
+        .field<&Gun::ReloadPose>("ReloadPose")
+        .field<&Gun::BoltPose>("BoltPose")
+        .field<&Gun::FPSmotor>("FPSmotor")
+        .field<&Gun::crossHairOwnUse>("crossHairOwnUse")
+        .field<&Gun::simpleAim>("simpleAim")
+        .field<&Gun::mainSlider>("mainSlider")
+        .field<&Gun::followCam>("followCam")
+        .field<&Gun::gunCam>("gunCam")
+        .field<&Gun::firstGun>("firstGun")
+        .field<&Gun::gunHideParts>("gunHideParts")
+        .field<&Gun::time>("time")
+        .field<&Gun::followCamEndPosition>("followCamEndPosition")
+        .field<&Gun::followInitialPosition>("followInitialPosition")
+        .field<&Gun::tempChk>("tempChk")
+        .field<&Gun::fireGlow>("fireGlow")
+        .field<&Gun::MouseSensitiveZoom>("MouseSensitiveZoom")
+        .field<&Gun::gunState>("gunState")
+        .method<&Gun::SetActive>("SetActive")
+        .method<&Gun::Shoot>("Shoot")
+        .method<&Gun::Reload>("Reload")
+        .method<&Gun::Zoom>("Zoom")
+        .method<&Gun::ZoomToggle>("ZoomToggle")
+        .method<&Gun::ZoomDelta>("ZoomDelta")
+        .method<&Gun::sliderValue>("sliderValue")
+        .method<&Gun::CamReset>("CamReset")
+        .method<&Gun::LaunchBullet>("LaunchBullet");
+}
+
+namespace {
+
+template <class T>
+T* ComponentOf(GameObject* go) {
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+void Show(const Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+}  // namespace
+
+// --- life ---
+
+void Gun::Awake() {
+    rotationTemp = transform->localRotation();
+    positionTemp = transform->localPosition();
+    transform->SetLocalPosition(positionTemp - Vector3::up);
+    restKnown_ = true;
+}
+
+void Gun::Start() {
+    instance = this;
+    FPSmotor = transform->root()->gameObject->GetComponentInChildren<FPSController>(true);
+    Zooming = false;
+    audiosource = GetComponent<AudioSource>();
+    if (NormalCamera) fovTemp = NormalCamera->fieldOfView;
+    if (AmmoIn > 1) AmmoIn = 1;
+    // The cycle reads how far the bolt and reload clips have played, so they hold at their end.
+    if (Animation* anim = GetComponent<Animation>()) {
+        for (const std::string& pose : {BoltPose, ReloadPose})
+            if (AnimationState* s = anim->GetState(pose)) s->wrapMode = WrapMode::ClampForever;
+    }
+}
+
+// Sway: the model bobs with the player's speed and lags behind the look.
+void Gun::FixedUpdate() {
+    if (!FPSmotor || !Active) return;
+    const float k = Mathf::Clamp(FPSmotor->velocity.magnitude() * 0.5f, 0.0f, 10.0f);
+    float a = 0.1f, f = 1.0f;
+    if (k > 2.0f) {
+        a = 0.2f;
+        f = 1.4f;
+    } else if (k < 1.0f) {
+        a = 0.05f;
+        f = 0.0f;
+    }
+    const float t = Time::time;
+    const Vector3 target = positionTemp + Vector3(std::sin(f * t * 5.0f) * 0.2f * a, std::cos(f * t * 10.0f) * 0.3f * a, 0.0f);
+    const Vector3 current = transform->localPosition();
+    transform->SetLocalPosition(current + (target - current) * Mathf::Clamp01(Time::fixedDeltaTime * 4.0f));
+
+    const Vector3 rest = rotationTemp.eulerAngles();
+    const Quaternion turn = Quaternion::Euler(rest.x + FPSmotor->rotationDif.x, rest.y + FPSmotor->rotationDif.y,
+                                              rest.z + FPSmotor->direction.x * 7.0f);
+    transform->SetLocalRotation(Quaternion::Lerp(transform->localRotation(), turn, Time::fixedDeltaTime * 3.0f));
+}
+
+void Gun::Update() {
+    if (!bullet && Time::timeScale != 1.0f && time) time->DoSlowotion(1.0f, 1.0f);
+    if (!Zooming && mainSlider) mainSlider->SetValue(0.0f);
+    if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
+
+    Animation* anim = GetComponent<Animation>();
+    if (!anim || !Active) return;
+    Cycle(*anim);
+
+    if (FPSmotor) {
+        const float sensitivity = Zooming ? MouseSensitiveZoom : MouseSensitive;
+        FPSmotor->sensitivityXMult = sensitivity;
+        FPSmotor->sensitivityYMult = sensitivity;
+        FPSmotor->Noise = Zooming;
+    }
+
+    if (Zooming && !ZoomFOVLists.empty()) {
+        // The slider may have set a level past the list; the last one is the deepest.
+        const float z = ZoomFOVLists[std::size_t(Mathf::Clamp(IndexZoom, 0, int(ZoomFOVLists.size()) - 1))];
+        MouseSensitiveZoom = z * MouseSensitive * 0.16f / 10.0f;
+        if (NormalCamera) NormalCamera->fieldOfView += (z - NormalCamera->fieldOfView) / 10.0f;
+    } else if (!Zooming && NormalCamera) {
+        NormalCamera->fieldOfView += (fovTemp - NormalCamera->fieldOfView) / 10.0f;
+    }
+
+    if (audiosource) audiosource->pitch = Mathf::Max(Time::timeScale, 0.5f);
+}
+
+void Gun::Cycle(Animation& anim) {
+    switch (gunState) {
+        case 0:
+            if (AmmoIn > 0) break;
+            if (Clip <= 0) {
+                gunState = 3;
+                break;
+            }
+            if (AnimationState* s = anim.GetState(BoltPose)) anim.clip = Asset<AnimationClip>(s->clip);
+            anim.CrossFade(BoltPose, 0.5f, PlayMode::StopAll);
+            gunState = 2;
+            if (Zooming && FPSmotor) {
+                FPSmotor->localCameraRotationOffset = {0.0f, 0.0f, 20.0f};
+                FPSmotor->stunY = 0.2f;
+            }
+            PlayOnce(SoundBoltStart);
+            Clip -= 1;
+            break;
+        case 1:
+            if (Time::time >= cooldowntime + CooldownTime) gunState = 0;
+            break;
+        case 2: {
+            if (!anim.isPlaying()) anim.Play();
+            // Without a bolt clip there is nothing to wait for: the bolt is worked at once.
+            const AnimationState* bolt = anim.GetState(BoltPose);
+            const float played = bolt ? bolt->normalizedTime() : 1.0f;
+            if (played > BoltTime && Shell && ShellSpawn && !boltout) {
+                EjectShell();
+                boltout = true;
+                if (Zooming && FPSmotor) {
+                    FPSmotor->localCameraRotationOffset = {0.0f, 0.0f, -5.0f};
+                    FPSmotor->stunY = 0.1f;
+                }
+            }
+            if (played > 0.9f) {
+                gunState = 0;
+                AmmoIn = 1;
+                anim.CrossFade(IdlePose);
+                PlayOnce(SoundBoltEnd);
+            }
+            break;
+        }
+        case 3: {
+            AnimationState* reload = anim.GetState(ReloadPose);
+            if (!reload || (AmmoPack <= 0 && !InfinityAmmo)) {
+                gunState = 0;
+                break;
+            }
+            anim.clip = Asset<AnimationClip>(reload->clip);
+            anim.CrossFade(ReloadPose, 0.5f, PlayMode::StopAll);
+            gunState = 4;
+            Zooming = false;
+            PlayOnce(SoundReloadStart);
+            break;
+        }
+        case 4: {
+            AnimationState* reload = anim.GetState(ReloadPose);
+            if (!reload) {
+                gunState = 0;
+                break;
+            }
+            if (anim.clip.get() != reload->clip.get()) {
+                anim.clip = Asset<AnimationClip>(reload->clip);
+                anim.CrossFade(ReloadPose, 0.5f, PlayMode::StopAll);
+            }
+            if (reload->normalizedTime() > 0.8f) {
+                gunState = 0;
+                if (InfinityAmmo) {
+                    Clip = ClipSize;
+                } else if (AmmoPack < ClipSize) {
+                    Clip = AmmoPack;
+                    AmmoPack = 0;
+                } else {
+                    Clip = ClipSize;
+                    AmmoPack -= ClipSize;
+                }
+                if (Clip >= 1) {
+                    anim.CrossFade(IdlePose);
+                    PlayOnce(SoundReloadEnd);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Gun::LateUpdate() {
+    Camera* cam = followCam.get();
+    if (bullet && camDetachChk) {
+        if (cam) cam->transform->SetParent(nullptr, true);
+        camDetachChk = false;
+    }
+    if (!follow::followChk || !bullet) {
+        if (NormalCamera && !NormalCamera->enabled()) {
+            NormalCamera->SetEnabled(true);
+            if (gunCam) gunCam->SetEnabled(true);
+        }
+        if (cam) cam->SetEnabled(false);
+        return;
+    }
+    if (tempChk && cam)
+        if (Transform* point = bullet->transform()->Find("point2"))
+            Tween::MoveTo(cam->gameObject, point->position(), 0.1f);
+}
+
+// --- controls ---
+
+void Gun::SetActive(bool active) {
+    Active = active;
+    gameObject->SetActive(active);
+    Zooming = false;
+    IndexZoom = 0;
+    // A rifle put away before it ever woke keeps its place: its rest pose is not known yet.
+    if (restKnown_) transform->SetLocalPosition(positionTemp - Vector3::up);
+    if (NormalCamera) NormalCamera->fieldOfView = fovTemp;
+}
+
+void Gun::Reload() {
+    if (gunState != 0) return;
+    // The rounds left in the chamber and magazine are lost, not returned to the reserve.
+    AmmoIn = 0;
+    Clip = 0;
+    gunState = 3;
+}
+
+void Gun::Zoom() { Zooming = !Zooming; }
+
+void Gun::ZoomToggle() {
+    Zooming = true;
+    IndexZoom += 1;
+    if (IndexZoom >= int(ZoomFOVLists.size())) {
+        Zooming = false;
+        IndexZoom = 0;
+    }
+}
+
+void Gun::ZoomDelta(int plus) {
+    if (!Active) return;
+    if (plus > 0) {
+        if (IndexZoom < int(ZoomFOVLists.size()) - 1) IndexZoom += 1;
+    } else if (IndexZoom > 0) {
+        IndexZoom -= 1;
+    }
+}
+
+void Gun::OffsetAdjust(Vector2 adj) { Offset = Offset + adj; }
+
+void Gun::sliderValue() {
+    if (!mainSlider) return;
+    const float value = mainSlider->value();
+    if (IndexZoom <= int(ZoomFOVLists.size()) - 1) IndexZoom = int(value);
+    if (value > 0.0f) {
+        Zooming = true;
+        if (simpleAim) simpleAim->gameObject->SetActive(false);
+    }
+    if (GamePlayUIManager* ui = GamePlayUIManager::instance.get(); ui && ui->ZoomText)
+        ui->ZoomText->text = std::to_string(int(std::lround(value * 5.0f))) + "X";
+}
+
+// --- shooting ---
+
+void Gun::PlayOnce(const Asset<AudioClip>& sound) {
+    if (audiosource && sound) audiosource->PlayOneShot(sound);
+}
+
+void Gun::EjectShell() {
+    GameObject* shell = Instantiate(Shell.get(), ShellSpawn->position(), ShellSpawn->rotation());
+    if (!shell) return;
+    if (Rigidbody* body = shell->GetComponent<Rigidbody>()) {
+        body->AddForce(ShellSpawn->right() * 2.0f);
+        body->AddTorque(Random::rotation().eulerAngles() * 10.0f);
+    }
+    Destroy(shell, 5.0f);
+}
+
+void Gun::Shoot() {
+    if (!Active || !(Time::time > timefire + FireRate) || gunState != 0) return;
+    if (AmmoIn > 0) {
+        if (FPSmotor) FPSmotor->stunY = KickPower;
+        PlayOnce(SoundGunFire);
+        for (int i = 0; i < BulletNum; ++i)
+            if (Bullets) FireBullet();
+
+        boltout = false;
+        if (Animation* anim = GetComponent<Animation>()) {
+            anim->Stop();
+            anim->Play(ShootPose, PlayMode::StopAll);
+        }
+        timefire = Time::time;
+        cooldowntime = Time::time;
+
+        if (SemiAuto) {
+            if (Shell && ShellSpawn) EjectShell();
+            if (Clip < 1) {
+                gunState = 3;
+            } else {
+                AmmoIn = 1;
+                Clip -= 1;
+            }
+        } else {
+            gunState = 1;
+            AmmoIn -= 1;
+        }
+    }
+    if (Clip < 1) gunState = 3;
+}
+
+void Gun::FireBullet() {
+    const Color aim = simpleAim ? simpleAim->color : Color::white;
+    follow::followChk = aim.r == 0.0f && aim.g == 1.0f && aim.b == 0.0f && aim.a == 1.0f;
+
+    // Without a scope camera there is no line of fire.
+    Camera* scope = NormalCamera.get();
+    if (!scope) return;
+    const Vector3 muzzle = scope->ScreenToWorldPoint(Vector3(float(Screen::width / 2), float(Screen::height / 2), 0.0f));
+    GameObject* shot = Instantiate(Bullets.get(), muzzle, scope->transform->rotation());
+    bullet = shot;
+    if (!shot) return;
+
+    auto spread = [this] { return Spread > 0 ? Random::Range(-Spread, Spread) : 0; };
+    const int r1 = spread(), r2 = spread(), r3 = spread();
+    const Vector3 heading = scope->transform->forward() + Vector3((Offset.x + float(r1)) * 0.001f,
+                                                                  (Offset.y + float(r2)) * 0.001f, float(r3) * 0.001f);
+    shot->transform()->SetForward(heading);
+
+    if (follow::followChk && bullet) StartBulletCamera();
+    else Invoke("LaunchBullet", 0.01f);
+}
+
+void Gun::LaunchBullet() {
+    if (AS_Bullet* flight = ComponentOf<AS_Bullet>(bullet.get())) flight->SetEnabled(true);
+}
+
+void Gun::StartBulletCamera() {
+    if (followCam) {
+        if (followInitialPosition) followCam->transform->SetRotation(followInitialPosition->rotation());
+        followCam->SetEnabled(true);
+    }
+    if (fireGlow) fireGlow->Play();
+    Camera* scope = NormalCamera.get();
+    if (!scope || !scope->enabled()) return;
+
+    scope->SetEnabled(false);
+    if (gunCam) gunCam->SetEnabled(false);
+    Show(firstGun, true);
+    for (const auto& part : gunHideParts) Show(part, false);
+    if (AudioListener* ears = scope->GetComponent<AudioListener>()) ears->SetEnabled(false);
+    if (time) time->DoSlowotion(0.5f, 300.0f);
+    if (followCam && followCamEndPosition)
+        Tween::MoveTo(followCam->gameObject, followCamEndPosition->transform()->position(), 0.045f);
+    if (crossHairOwnUse) crossHairOwnUse->gameObject->SetActive(false);
+    if (simpleAim) simpleAim->gameObject->SetActive(false);
+    StartCoroutine(BulletCameraSequence());
+}
+
+// Each wait is game time, so the whole sequence stretches with the slow motion it sets.
+Routine Gun::BulletCameraSequence() {
+    auto child = [this](int index) -> GameObject* {
+        if (!bullet || bullet->transform()->childCount() <= index) return nullptr;
+        return bullet->transform()->GetChild(index)->gameObject;
+    };
+    auto slowMotion = [](float value, float length) {
+        if (bulletDetector* d = bulletDetector::instance.get()) d->slowMotionNow(value, length);
+    };
+
+    co_await WaitForSeconds{0.0455f};
+    if (bullet && followCam) {
+        GameObject* cam = followCam->gameObject;
+        Tween::LookTo(cam, Tween::Hash("looktarget", bullet->transform(), "time", 0.01f));
+        cam->transform()->SetParent(bullet->transform(), true);
+        if (GameObject* seat = GameObject::Find("followcamPosition"))
+            cam->transform()->SetPositionAndRotation(seat->transform()->position(), seat->transform()->rotation());
+    }
+    co_await WaitForSeconds{0.0001f};
+
+    LaunchBullet();
+    slowMotion(0.004f, 400.0f);
+    co_await WaitForSeconds{0.002f};
+
+    if (Animator* a = ComponentOf<Animator>(child(0))) a->SetEnabled(true);
+    co_await WaitForSeconds{0.008f};
+
+    if (Animator* a = ComponentOf<Animator>(child(1))) a->SetEnabled(true);
+    co_await WaitForSeconds{0.008f};
+
+    for (int i = 0; i < 2; ++i)
+        if (GameObject* c = child(i)) c->SetActive(false);
+    if (followCam) {
+        if (SmoothFollow* chase = followCam->GetComponent<SmoothFollow>()) chase->SetEnabled(true);
+        if (FocusBlur* blur = followCam->GetComponent<FocusBlur>()) blur->SetEnabled(true);
+    }
+    if (AudioSource* whizz = ComponentOf<AudioSource>(bullet.get())) whizz->SetEnabled(true);
+    if (TrailRenderer* trail = ComponentOf<TrailRenderer>(bullet.get())) trail->SetEnabled(true);
+    slowMotion(0.3f, 400.0f);
+    co_await WaitForSeconds{0.004f};
+
+    if (fireGlow) fireGlow->Stop();
+    Show(firstGun, false);
+    for (const auto& part : gunHideParts) Show(part, true);
+}
+
+void Gun::CamReset() {
+    Bullet_hitted = false;
+    Time::timeScale = 1.0f;
+    if (followCam) {
+        Transform* cam = followCam->transform;
+        if (NormalCamera) cam->SetParent(NormalCamera->transform, true);
+        if (SmoothFollow* chase = followCam->GetComponent<SmoothFollow>()) chase->SetEnabled(false);
+        cam->SetLocalPosition({-0.545f, 0.0699997f, -0.982f});
+        cam->SetLocalEulerAngles({0.0f, 27.055f, 0.0f});
+    }
+    if (simpleAim) simpleAim->gameObject->SetActive(true);
+    if (NormalCamera)
+        if (AudioListener* ears = NormalCamera->GetComponent<AudioListener>()) ears->SetEnabled(true);
+}

@@ -1,0 +1,24 @@
+#include "weapon/Hit_Heart.h"
+
+#include "engine/reflect/Register.h"
+#include "weapon/VitalZone.h"
+
+using namespace engine;
+
+LS_REGISTER(Hit_Heart)
+void Hit_Heart::Reflect(TypeBuilder<Hit_Heart>& t) {
+    t.base<AS_BulletHiter>()
+        .field<&Hit_Heart::Suffix>("Suffix")
+        .field<&Hit_Heart::DamageMult>("DamageMult")
+        .field<&Hit_Heart::damageManage>("damageManage");
+}
+
+void Hit_Heart::Start() {
+    if (!damageManage) damageManage = VitalZone::RootDamageManager(*this);
+}
+
+void Hit_Heart::OnHit(const RaycastHit& hit, AS_Bullet* bullet) {
+    VitalZone::Damage(damageManage.get(), hit, bullet, DamageMult, Suffix);
+    AddAudio(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
+}

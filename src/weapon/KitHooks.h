@@ -1,0 +1,19 @@
+#pragma once
+// The sniper missions' additions inside the kits: a destroyed bullet ends the bullet camera,
+// and the character kit's shots bring down drones. Installed once at start-up by a static
+// registrar in KitHooks.cpp; Install() may be called again (tests that clear the kits' hook
+// lists do) and never adds a hook twice.
+class AS_Bullet;
+namespace engine {
+class GameObject;
+}
+
+namespace WeaponKitHooks {
+
+void Install();
+
+// The hooks themselves.
+void OnBulletDestroyed(AS_Bullet& bullet);
+void OnShotHit(engine::GameObject* hit);
+
+}  // namespace WeaponKitHooks

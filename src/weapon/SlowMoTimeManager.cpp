@@ -1,0 +1,29 @@
+#include "weapon/SlowMoTimeManager.h"
+
+#include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(SlowMoTimeManager)
+void SlowMoTimeManager::Reflect(TypeBuilder<SlowMoTimeManager>& t) {
+    t.base<MonoBehaviour>()
+        .field<&SlowMoTimeManager::slowDownFactor>("slowDownFactor")
+        .field<&SlowMoTimeManager::slowDownLength>("slowDownLength");
+}
+
+void SlowMoTimeManager::DoSlowotion(float timeValue, float duration) {
+    slowDownFactor = timeValue;
+    slowDownLength = duration;
+    Time::timeScale = timeValue;
+    Time::fixedDeltaTime = Time::timeScale * 0.02f;
+}
+
+void SlowMoTimeManager::Update() {
+    // A zero length would mean an instant recovery; the clamp below then gives the same.
+    float scale = Time::timeScale;
+    if (slowDownLength > 0.0f) scale += Time::unscaledDeltaTime / slowDownLength;
+    else scale = 0.5f;
+    Time::timeScale = Mathf::Clamp(scale, 0.000001f, 0.5f);
+}

@@ -1,0 +1,41 @@
+#include "weapon/camRAy.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/reflect/Register.h"
+#include "kits/bulletcam/AS_BulletHiter.h"
+#include "weapon/follow.h"
+
+using namespace engine;
+
+LS_REGISTER(camRAy)
+void camRAy::Reflect(TypeBuilder<camRAy>& t) {
+    t.base<AS_ActionPreset>()
+        .field<&camRAy::simpleAim>("simpleAim")
+        .field<&camRAy::showDistance>("showDistance")
+        .field<&camRAy::BodyDetectiontext>("BodyDetectiontext");
+}
+
+void camRAy::Update() {
+    RaycastHit hit;
+    if (!Physics::Raycast(transform->position(), transform->forward(), hit, 2000.0f, ignoreWalkThru)) return;
+    Animator* pulse = simpleAim ? simpleAim->GetComponent<Animator>() : nullptr;
+
+    if (hit.collider->gameObject->GetComponent<AS_BulletHiter>()) {
+        if (hit.collider->CompareTag("Body") || hit.collider->CompareTag("Head") || hit.collider->CompareTag("Enemy")) {
+            if (simpleAim) simpleAim->color = Color(0.0f, 1.0f, 0.0f, 1.0f);
+            if (pulse) pulse->SetEnabled(true);
+            follow::followChk = true;
+        }
+        if (showDistance) showDistance->gameObject->SetActive(true);
+        return;
+    }
+    if (simpleAim) {
+        simpleAim->color = Color(1.0f, 0.0f, 0.0f, 1.0f);
+        simpleAim->transform->SetLocalScale(Vector3::one);
+    }
+    if (pulse) pulse->SetEnabled(false);
+    if (showDistance) showDistance->gameObject->SetActive(false);
+    if (BodyDetectiontext) BodyDetectiontext->gameObject->SetActive(false);
+}

@@ -1,0 +1,143 @@
+// The scope's zoom levels, the zoom slider and its read-out, and the line of fire.
+#include <cmath>
+
+#include "WeaponFixture.h"
+#include "engine/platform/Screen.h"
+#include "sniper/GamePlayUIManager.h"
+
+namespace weapontest {
+namespace {
+
+using namespace engine;
+
+class RifleZoomTest : public WeaponTest {
+protected:
+    void SetUp() override {
+        WeaponTest::SetUp();
+        rig = MakeRig(false);
+        rig.gun->ZoomFOVLists = {30.0f, 15.0f, 5.0f};
+        Settle();
+    }
+    Rig rig;
+};
+
+struct ZoomStep {
+    const char* op;  // "toggle", "in", "out"
+    bool zoomingBefore;
+    int indexBefore;
+    bool zoomingAfter;
+    int indexAfter;
+};
+
+TEST_F(RifleZoomTest, ZoomOperationsStayWithinTheLevels) {
+    const ZoomStep steps[] = {
+        {"toggle", false, 0, true, 1}, {"toggle", true, 1, true, 2}, {"toggle", true, 2, false, 0},
+        {"in", true, 0, true, 1},      {"in", true, 2, true, 2},     {"out", true, 1, true, 0},
+        {"out", true, 0, true, 0},     {"in", false, 1, false, 2},
+    };
+    for (const ZoomStep& s : steps) {
+        rig.gun->Zooming = s.zoomingBefore;
+        rig.gun->IndexZoom = s.indexBefore;
+        const std::string op = s.op;
+        if (op == "toggle") rig.gun->ZoomToggle();
+        else rig.gun->ZoomDelta(op == "in" ? 1 : 0);
+        EXPECT_EQ(rig.gun->Zooming, s.zoomingAfter) << op << " from " << s.indexBefore;
+        EXPECT_EQ(rig.gun->IndexZoom, s.indexAfter) << op << " from " << s.indexBefore;
+    }
+
+    rig.gun->Active = false;
+    rig.gun->IndexZoom = 1;
+    rig.gun->ZoomDelta(1);
+    EXPECT_EQ(rig.gun->IndexZoom, 1) << "a rifle not in hand keeps its level";
+}
+
+TEST_F(RifleZoomTest, TheScopeEasesToTheZoomLevelAndBackAndPutsTheRifleDown) {
+    rig.gun->ZoomToggle();  // level 1: 15 degrees
+    Frames(200);
+    EXPECT_NEAR(rig.scope->fieldOfView, 15.0f, 0.01f);
+    EXPECT_FLOAT_EQ(rig.gun->MouseSensitiveZoom, 15.0f * 1.0f * 0.16f / 10.0f);
+
+    rig.gun->Zoom();  // out
+    Frames(1);
+    const float fov = rig.scope->fieldOfView;
+    EXPECT_NEAR(fov, 15.0f + (rig.gun->fovTemp - 15.0f) / 10.0f, 0.01f) << "one tenth of the way per frame";
+    Frames(200);
+    EXPECT_NEAR(rig.scope->fieldOfView, rig.gun->fovTemp, 0.01f);
+
+    rig.gun->ZoomToggle();
+    Frames(5);
+    rig.gun->SetActive(true);
+    EXPECT_FALSE(rig.gun->Zooming);
+    EXPECT_EQ(rig.gun->IndexZoom, 0);
+    EXPECT_FLOAT_EQ(rig.scope->fieldOfView, rig.gun->fovTemp);
+    const Vector3 down = rig.gun->positionTemp - Vector3::up;
+    EXPECT_NEAR(rig.gun->transform->localPosition().y, down.y, 1e-5f);
+}
+
+struct SliderCase {
+    float value;
+    const char* text;
+    bool zooming;
+    int index;
+};
+
+TEST_F(RifleZoomTest, TheSliderPicksTheLevelAndShowsTheMagnification) {
+    auto* ui = Make("UI")->AddComponent<GamePlayUIManager>();
+    ui->ZoomText = UiText("ZoomText");
+    GameObject* sliderObject = UiImage("ZoomSlider")->gameObject;
+    auto* slider = sliderObject->AddComponent<Slider>();
+    slider->maxValue = 4.0f;
+    rig.gun->mainSlider = slider;
+    Frames(1);
+
+    const SliderCase cases[] = {{2.0f, "10X", true, 2}, {0.5f, "3X", true, 0}, {1.7f, "9X", true, 1}};
+    for (const SliderCase& c : cases) {
+        rig.gun->Zooming = false;
+        rig.aim->gameObject->SetActive(true);
+        slider->SetValueWithoutNotify(c.value);
+        rig.gun->sliderValue();
+        EXPECT_EQ(ui->ZoomText->text, c.text) << c.value;
+        EXPECT_EQ(rig.gun->Zooming, c.zooming) << c.value;
+        EXPECT_EQ(rig.gun->IndexZoom, c.index) << c.value;
+        EXPECT_FALSE(rig.aim->gameObject->activeSelf()) << "the plain crosshair goes while zoomed";
+    }
+
+    // Not zoomed: the rifle pulls the slider back to 0 every frame, which keeps the zoom off.
+    rig.gun->Zooming = false;
+    slider->onValueChanged.AddListener([this] { rig.gun->sliderValue(); });
+    slider->SetValueWithoutNotify(3.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+    EXPECT_EQ(ui->ZoomText->text, "0X");
+    EXPECT_FALSE(rig.gun->Zooming);
+    EXPECT_EQ(rig.gun->IndexZoom, 0);
+}
+
+TEST_F(RifleZoomTest, WithoutSpreadTheBulletFliesAlongTheScopePlusTheAimCorrection) {
+    rig.scope->transform->SetLocalEulerAngles({-10.0f, 35.0f, 0.0f});
+    rig.gun->Offset = {3.0f, -2.0f};
+    rig.gun->OffsetAdjust({1.0f, 0.0f});
+    PastFireRate(*rig.gun);
+    rig.gun->Shoot();
+    ASSERT_TRUE(rig.gun->bullet);
+    GameObject* shot = rig.gun->bullet.get();
+    const Vector3 expected = (rig.scope->transform->forward() + Vector3(0.004f, -0.002f, 0.0f)).normalized();
+    const Vector3 heading = shot->transform()->forward();
+    EXPECT_NEAR(heading.x, expected.x, 1e-5f);
+    EXPECT_NEAR(heading.y, expected.y, 1e-5f);
+    EXPECT_NEAR(heading.z, expected.z, 1e-5f);
+    const Vector3 from = rig.scope->ScreenToWorldPoint(Vector3(float(Screen::width / 2), float(Screen::height / 2), 0.0f));
+    EXPECT_LT(Vector3::Distance(shot->transform()->position(), from), 1e-4f);
+
+    // Not locked: the flight starts a hundredth of a second later, on its own.
+    auto* flight = shot->GetComponent<AS_Bullet>();
+    ASSERT_NE(flight, nullptr);
+    EXPECT_FALSE(flight->enabled());
+    EXPECT_FALSE(follow::followChk);
+    Frames(1);
+    EXPECT_TRUE(flight->enabled());
+    EXPECT_TRUE(rig.scope->enabled()) << "no bullet camera for a shot off target";
+}
+
+}  // namespace
+}  // namespace weapontest
