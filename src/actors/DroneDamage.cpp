@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Register.h"
 #include "kits/paths/WaypointMover.h"
+#include "sniper/LevelManger.h"
 #include "weapon/SmoothMouseLook.h"
 
 using namespace engine;
@@ -22,11 +23,8 @@ void DroneDamage::DamageDrone() {
 
 Routine DroneDamage::Downed() {
     co_await WaitForSeconds{2.0f};
+    LevelManger::EnemyLength += 1;
     Ref<DroneDamage> self(this);
-    for (auto hooks = onKillCounted; auto& hook : hooks) {
-        if (!self) co_return;
-        if (hook) hook(*this);
-    }
     GameManager::Instance()->TaskComplete();
     if (!self) co_return;
     Destroy(gameObject);

@@ -57,7 +57,9 @@ TEST_P(AimRayTest, TheCrosshairFollowsWhatTheScopeRestsOn) {
     EXPECT_EQ(ray->simpleAim->color, c.colour);
     EXPECT_EQ(follow::followChk, c.locked);
     EXPECT_EQ(ray->showDistance->gameObject->activeSelf(), c.distanceShown);
-    if (c.locked) EXPECT_TRUE(pulse->enabled());
+    if (c.locked) {
+        EXPECT_TRUE(pulse->enabled());
+    }
     if (c.colour == kRed) {
         EXPECT_FALSE(pulse->enabled());
         EXPECT_EQ(ray->simpleAim->transform->localScale(), Vector3::one);

@@ -18,6 +18,7 @@
 #include "kits/rifle/DamageManager.h"
 #include "sniper/GamePlayUIManager.h"
 #include "sniper/GlobalScripts.h"
+#include "sniper/LevelManger.h"
 #include "weapon/Hit_Civilian.h"
 #include "weapon/KitHooks.h"
 #include "weapon/SmoothMouseLook.h"
@@ -39,7 +40,7 @@ void WeaponTest::ResetShared() {
     GamePlayUIManager::instance = {};
     Hit_Civilian::CivilianDead = false;
     SmoothMouseLook::EnemyLocked = false;
-    DroneDamage::onKillCounted.clear();
+    LevelManger::EnemyLength = 0;
     DamageManager::KilledAnimal = 0;
     DamageManager::isDead = false;
     GlobalScripts::CurrLevelIndex = 0;

@@ -3,6 +3,7 @@
 #include "WeaponFixture.h"
 #include "actors/DisablePointer.h"
 #include "actors/DroneDamage.h"
+#include "sniper/LevelManger.h"
 #include "actors/EdgeClimbTriggerActivate.h"
 #include "core/GameManager.h"
 #include "core/PrefsKeys.h"
@@ -64,7 +65,7 @@ TEST_F(WeaponTest, TheDetectorPassesRequestsToItsTimeManagerAndSetsTheLock) {
 }
 
 TEST_F(WeaponTest, NormalPlayStaysAtFullSpeedWithTheTimeManagerRunning) {
-    Rig rig = MakeRig(true);
+    MakeRig(true);
     Settle();
     for (int i = 0; i < 5; ++i) {
         Frames(1);
@@ -88,7 +89,6 @@ protected:
         body->useGravity = false;
         body->isKinematic = false;
         route = drone->AddComponent<WaypointMover>();
-        DroneDamage::onKillCounted.push_back([](DroneDamage&) { Journal::lines.push_back("kill counted"); });
         GameManager::Instance()->Objectives = 2;
         SmoothMouseLook::EnemyLocked = true;
         Frames(1);
@@ -113,10 +113,12 @@ TEST_F(DroneTest, AShotDroneFallsAndCountsAsAKillTwoSecondsLater) {
     Ref<GameObject> alive(drone);
     GameSeconds(1.9f);
     EXPECT_TRUE(Journal::lines.empty()) << "not at once";
+    EXPECT_EQ(LevelManger::EnemyLength, 0);
     EXPECT_TRUE(alive);
     EXPECT_TRUE(SmoothMouseLook::EnemyLocked);
     GameSeconds(0.2f);
-    EXPECT_EQ(Journal::lines, (std::vector<std::string>{"kill counted", "OnLevelCheck 0"}));
+    EXPECT_EQ(LevelManger::EnemyLength, 1);
+    EXPECT_EQ(Journal::lines, (std::vector<std::string>{"OnLevelCheck 0"}));
     EXPECT_EQ(GameManager::Instance()->Objectives, 1);
     EXPECT_FALSE(alive);
     EXPECT_FALSE(SmoothMouseLook::EnemyLocked);
@@ -203,7 +205,10 @@ TEST_P(FailedPanelTest, FailingFreezesTheMissionAndReportsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FailedPanelTest,
                          ::testing::Values(FailReport{0, "Failed_City_Level4", "Failed_City_Level_7"},
-                                           FailReport{1, "Failed_Forest_Level4", "Failed_Forest_Level_7"}));
+                                           FailReport{1, "Failed_Forest_Level4", "Failed_Forest_Level_7"}),
+                         [](const ::testing::TestParamInfo<FailReport>& info) {
+                             return std::string(info.param.mode == 0 ? "City" : "Forest");
+                         });
 
 }  // namespace
 }  // namespace weapontest
