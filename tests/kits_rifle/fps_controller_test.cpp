@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/driver/Actions.h"
 #include "kits/rifle/FPSController.h"
 
 namespace rifletest {
@@ -274,6 +275,46 @@ TEST_F(Player, RotationDifIsTheTurnSinceTheLastPhysicsStep) {
     fps->stunY = 10;
     Frames(2);
     EXPECT_NEAR(fps->rotationDif.magnitude(), 0.0f, 1e-3f);
+}
+
+}  // namespace rifletest
+
+namespace rifletest {
+
+// The driver's `aim` turns the rifle player's body and look onto the target and it stays
+// there: the look is what the next frames pose, not a one-off turn of the camera.
+TEST_F(Player, AimTurnsTheBodyAndTheLookOntoTheTargetAndItHolds) {
+    const struct {
+        Vector3 at;
+        float heading, elevation;
+    } cases[] = {
+        {{10.0f, 1.7f, 10.0f}, 45.0f, 0.0f},
+        {{0.0f, 11.7f, -10.0f}, 180.0f, 45.0f},
+        {{-30.0f, 1.7f + 30.0f * std::sqrt(3.0f), 0.0f}, -90.0f, 60.0f},
+        {{0.0f, 500.0f, 1.0f}, 0.0f, 80.0f},  // steeper than the look allows: held at the limit
+    };
+    for (const auto& c : cases) {
+        GameObject* target = Make("Target", nullptr, c.at);
+        EXPECT_EQ(driver::Aim("Target"), "");
+        Frames(3);
+        EXPECT_NEAR(Heading(), c.heading, 0.05f) << c.at.x << "," << c.at.y << "," << c.at.z;
+        EXPECT_NEAR(Elevation(), c.elevation, 0.05f) << c.at.x << "," << c.at.y << "," << c.at.z;
+        EXPECT_NEAR(fps->yaw(), Mathf::Repeat(c.heading, 360.0f), 0.05f);
+        Object::DestroyImmediate(target);
+    }
+    // A target where the camera is cannot be looked at; the view stays.
+    GameObject* inside = Make("Inside", nullptr, camera->transform()->position());
+    EXPECT_NE(driver::Aim("Inside"), "");
+    Object::DestroyImmediate(inside);
+}
+
+TEST_F(Player, AimGoesBackToTheCameraOnceTheRiflePlayerIsGone) {
+    Object::DestroyImmediate(player);
+    GameObject* eye = Make("Eye", nullptr, {0, 0, 0});
+    eye->tag = "MainCamera";
+    Make("Target", nullptr, {0, 0, 5});
+    EXPECT_EQ(driver::Aim("Target"), "");
+    EXPECT_NEAR(eye->transform()->forward().z, 1.0f, 1e-4f);
 }
 
 }  // namespace rifletest

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Transform.h"
+#include "engine/driver/Actions.h"
 #include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Quaternion.h"
@@ -78,6 +79,32 @@ void FPSController::Start() {
     if (FPSCamera) pitch_ = Mathf::Clamp(-Mathf::DeltaAngle(0.0f, FPSCamera->localEulerAngles().x), minimumY, maximumY);
     lastYaw_ = yaw();
     lastPitch_ = pitch_;
+
+    aimed_ = this;
+    driver::SetAimHandler([](GameObject* target) -> std::string {
+        FPSController* self = aimed_.get();
+        if (!self) return "no view to turn: the rifle player is gone";
+        if (!self->LookAt(target->transform()->position()))
+            return target->path() + " cannot be looked at from the rifle player's camera";
+        return {};
+    });
+}
+
+void FPSController::OnDestroy() {
+    if (aimed_.get() != this) return;
+    aimed_ = {};
+    driver::SetAimHandler({});
+}
+
+bool FPSController::LookAt(Vector3 point) {
+    if (!FPSCamera) return false;
+    const Vector3 to = point - FPSCamera->position();
+    const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    if (flat < 1e-5f && std::fabs(to.y) < 1e-5f) return false;
+    if (flat >= 1e-5f) transform->SetRotation(Quaternion::Euler(0.0f, std::atan2(to.x, to.z) * Mathf::Rad2Deg, 0.0f));
+    pitch_ = Mathf::Clamp(std::atan2(to.y, flat) * Mathf::Rad2Deg, minimumY, maximumY);
+    TurnCamera();
+    return true;
 }
 
 void FPSController::Update() {
@@ -102,15 +129,18 @@ void FPSController::PoseCamera() {
     } else {
         sway_ = Vector2::zero;
     }
-    if (FPSCamera) {
-        const Quaternion look = Quaternion::Euler(-(pitch_ + stunY + sway_.y), sway_.x, 0.0f);
-        FPSCamera->SetLocalRotation(look * Quaternion::Euler(localCameraRotationOffset));
-    }
+    TurnCamera();
     // The kick and the offset are shown at full strength first, then ease back.
     stunY -= stunY * Mathf::Clamp01(stunRecovery * dt);
     if (std::fabs(stunY) < 1e-4f) stunY = 0.0f;
     localCameraRotationOffset = localCameraRotationOffset * (1.0f - Mathf::Clamp01(offsetRecovery * dt));
     if (localCameraRotationOffset.sqrMagnitude() < 1e-8f) localCameraRotationOffset = Vector3::zero;
+}
+
+void FPSController::TurnCamera() {
+    if (!FPSCamera) return;
+    const Quaternion look = Quaternion::Euler(-(pitch_ + stunY + sway_.y), sway_.x, 0.0f);
+    FPSCamera->SetLocalRotation(look * Quaternion::Euler(localCameraRotationOffset));
 }
 
 Vector3 FPSController::MoveInput() const {

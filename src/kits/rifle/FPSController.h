@@ -12,6 +12,9 @@
 //   - `localCameraRotationOffset`: an extra turn (Euler degrees) that eases back to zero.
 // Nothing turns while the game is paused (time scale 0).
 //
+// The controller that started last also answers the driver's `aim`: LookAt turns the body and
+// the look (not the kick, sway or offset) so the camera faces the target.
+//
 // Motor, every physics step: walking from "Joystick Move X/Y" plus the "Left"/"Right"/
 // "Forward"/"Back" buttons at up to `speed`, with gravity. It publishes `velocity` (what the
 // body really moved), `direction` (the local walking direction, length up to 1) and
@@ -52,6 +55,9 @@ public:
 
     // Shows or hides every renderer under `gunRoot`.
     void HideGun(bool visible);
+    // Turns the view onto a world point: the body's yaw and the look's pitch (held in its
+    // limits). False when there is no camera to turn or the point is where the camera is.
+    bool LookAt(engine::Vector3 point);
 
     // Look angles in degrees: yaw of the body, pitch of the look (up positive, without kick,
     // sway or offset).
@@ -63,10 +69,12 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
 
 private:
     void Look();
     void PoseCamera();
+    void TurnCamera();  // the camera's turn from the look, kick, sway and offset as they are
     engine::Vector3 MoveInput() const;
 
     engine::Ref<engine::CharacterController> controller_;
@@ -77,4 +85,6 @@ private:
     float verticalSpeed_ = 0.0f;
     float noiseWeight_ = 0.0f;    // sway fades in and out rather than jumping
     engine::Vector2 sway_;
+
+    static inline engine::Ref<FPSController> aimed_;  // the one the driver's `aim` turns
 };
