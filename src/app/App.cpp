@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/Devices.h"
+#include "core/GameManager.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/driver/Executor.h"
@@ -170,6 +171,7 @@ bool App::Start(std::string& error) {
         Shutdown();
         return false;
     }
+    if (options_.mission) GameManager::Instance()->CurrentLevel = *options_.mission;
     if (!SceneManager::LoadSceneNow(scene)) {
         error = "cannot start in scene '" + scene + "' (the log says why)";
         Shutdown();

@@ -24,6 +24,7 @@ std::string Usage() {
            "  --data-dir DIR        where the store, progress file, log and journals live\n"
            "  --assets DIR          read scenes, prefabs and sounds from DIR instead of the game's own\n"
            "  --seed N              seed of the engine's random numbers (deterministic runs)\n"
+           "  --mission N           the Sea mission to play, as the level selection would choose it\n"
            "  --fps N               frame rate of headless and scripted runs (default 60)\n"
            "  --frames N            headless play without a script: stop after N frames\n"
            "  --width W --height H  window size (default 1280x720)\n"
@@ -91,6 +92,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (name == "--seed") {
             if (!(problem = number(INT_MIN, INT_MAX, n)).empty()) return fail(problem);
             o.seed = int(n);
+        } else if (name == "--mission") {
+            if (!(problem = number(1, 99, n)).empty()) return fail(problem);
+            o.mission = int(n);
         } else if (name == "--fps") {
             if (!(problem = number(1, 1000, n)).empty()) return fail(problem);
             o.fps = int(n);

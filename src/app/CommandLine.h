@@ -13,6 +13,9 @@ struct Options {
     std::string dataDir;       // empty: the system's per-user directory
     std::string assets;        // empty: the game's own assets folder
     std::optional<int> seed;
+    // The Sea mission selected before the first scene loads, as the level selection would
+    // (for starting "GamePlay" directly); unset keeps the game manager's own choice.
+    std::optional<int> mission;
     int fps = 60;
     long long frames = -1;     // headless play without a script stops after this many frames
     int width = 1280;
