@@ -1,0 +1,30 @@
+#include "engine/ui/ShowHide.h"
+
+#include "engine/reflect/Register.h"
+
+namespace engine {
+
+LS_REGISTER(ShowHide)
+void ShowHide::Reflect(TypeBuilder<ShowHide>& t) {
+    t.base<MonoBehaviour>()
+        .field<&ShowHide::target>("target")
+        .method<&ShowHide::Show>("Show")
+        .method<&ShowHide::Hide>("Hide")
+        .method<&ShowHide::Toggle>("Toggle");
+}
+
+GameObject* ShowHide::Target() { return target ? target.get() : gameObject; }
+
+void ShowHide::Show() {
+    if (GameObject* go = Target()) go->SetActive(true);
+}
+
+void ShowHide::Hide() {
+    if (GameObject* go = Target()) go->SetActive(false);
+}
+
+void ShowHide::Toggle() {
+    if (GameObject* go = Target()) go->SetActive(!go->activeSelf());
+}
+
+}  // namespace engine
