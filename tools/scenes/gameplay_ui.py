@@ -1,0 +1,149 @@
+"""The "Mission UI" canvas of GamePlay: the objective line, the clock and its last-seconds
+warning, the general's briefing with its OK button, and the pause, help, exit, result,
+reward-offer and loading panels, wired to the mission controller ("gc")."""
+from scenelib import FULL, button, call, image, label, rect, text, ui
+
+# What the mission controller's fields point at.
+IDS = {
+    "Game_Elements": {
+        "LevelComplete": "complete", "FinalComplete": "final", "LevelFailed": "failed", "ReasonObject": "reason",
+        "GameOverLogo": "reasonIcon", "GameOverText": "reasonText", "GameExit": "exit", "PauseMenu": "pause",
+        "HelpScreen": "help", "LoadingScreen": "loading", "Timer": "timer", "Timer_txt": "timerText",
+        "InstructionText": "instruction",
+    },
+    "CountDown": "countdown",
+    "DialogueTxt": "dialogueText",
+    "DialoguePanel": "dialogue",
+    "Okay": "okay",
+    "RewardPanel": "reward1",
+    "RewardPanelL2": "reward2",
+}
+
+PANEL = "#0E1822E8"
+DIM = "#05080CB0"
+GREEN = "#2FA36B"
+BLUE = "#2F80ED"
+RED = "#C0392B"
+GREY = "#4A5A6A"
+
+HELP = ("Drag on the right of the screen or move the mouse to look.  Zoom (right click, or the ZOOM button)\n"
+        "steps the scope in; the slider on the right sets its power, the wheel too.  Wait for the reticle\n"
+        "to turn green on a head or a body, then FIRE (left click): the bullet camera rides the shot.\n"
+        "R reloads, 1-3 or the WEAPON button change weapons, WASD and the stick walk.")
+
+
+def show(target):
+    return call(target, "ShowHide", "Show")
+
+
+def hide(target):
+    return call(target, "ShowHide", "Hide")
+
+
+def gc(method, arg=None):
+    return call("gc", "GameController", method, arg)
+
+
+def modal(name, oid, title, body, buttons, title_color="#FFFFFF", height=300, extra=None):
+    """A centred box over a dimmed screen that takes every touch meant for what lies beneath."""
+    box_children = [label(title, 34, title_color, name="Title", r=rect((0, 1), (1, 1), (0, -40), (0, 60), (0.5, 0.5)))]
+    if body:
+        box_children.append(ui("Body", rect((0, 1), (1, 1), (0, -100), (-60, 60), (0.5, 0.5)), [text(body, 18, "#D8E2EA")]))
+    if extra:
+        box_children += extra
+    count = len(buttons)
+    for i, (caption, calls, color) in enumerate(buttons):
+        x = (i - (count - 1) / 2) * 170
+        box_children.append(button(caption, rect((0.5, 0), pos=(x, 50), size=(150, 52)), caption.upper(), calls, color))
+    return ui(name, FULL, [image(DIM), {"type": "ShowHide"}], [
+        ui("Box", rect((0.5, 0.5), size=(720, height)), [image(PANEL)], box_children),
+    ], oid=oid, active=False)
+
+
+def build():
+    top = [
+        ui("Instruction Bar", rect((0, 1), pos=(20, -20), size=(560, 48), pivot=(0, 1)), [image("#0E1822C0", raycast=False)], [
+            ui("Instruction", rect((0, 0), (1, 1), size=(-24, 0)), [text("", 18, "#F2F5F8", "MiddleLeft", True)],
+               oid="instruction"),
+        ]),
+        ui("Timer", rect((0.5, 1), pos=(0, -20), size=(150, 48), pivot=(0.5, 1)), [image("#0E1822C0", raycast=False)], [
+            ui("Timer Text", FULL, [text("00:00", 28, "#FFFFFF", "MiddleCenter", True)], oid="timerText"),
+        ], oid="timer"),
+        button("Pause Button", rect((1, 1), pos=(-20, -20), size=(110, 48), pivot=(1, 1)), "PAUSE",
+               [show("pause"), gc("PauseGame")], "#0E1822C8", 18),
+        button("Help Button", rect((1, 1), pos=(-140, -20), size=(90, 48), pivot=(1, 1)), "HELP",
+               [show("help"), gc("PauseGame")], "#0E1822C8", 18),
+        ui("Countdown", rect((0.5, 1), pos=(0, -76), size=(300, 30), pivot=(0.5, 1)),
+           [text("HURRY UP!", 22, "#FF4A3C", "MiddleCenter", True),
+            {"type": "AudioSource", "clip": "countdown_beep", "loop": True, "playOnAwake": True, "volume": 0.6, "spatialBlend": 0}],
+           oid="countdown", active=False),
+    ]
+
+    dialogue = ui("Dialogue Panel", FULL, [image("#00000040")], [
+        ui("Box", rect((0.5, 0), pos=(0, 40), size=(980, 190), pivot=(0.5, 0)), [image(PANEL)], [
+            ui("Badge", rect((0, 0.5), pos=(24, 0), size=(130, 130), pivot=(0, 0.5)), [image("#3B4A2F")], [
+                ui("Star", rect((0.5, 0.5), pos=(0, 18), size=(54, 54)), [image("#F0B44C", "SeaDisc", raycast=False)]),
+                label("GEN. HALDEN", 13, "#F0E6C8", name="Name", r=rect((0, 0), (1, 0), (0, 22), (0, 26), (0.5, 0.5))),
+            ]),
+            ui("Dialogue Text", rect((0, 0), (1, 1), pos=(80, 18), size=(-230, -56)), [text("", 21, "#F2F5F8", "UpperLeft")],
+               oid="dialogueText"),
+            button("Okay", rect((1, 0), pos=(-24, 20), size=(140, 50), pivot=(1, 0)), "OK", [gc("OkayBtn")], GREEN, 22,
+                   oid="okay", interactable=False),
+        ]),
+    ], oid="dialogue", active=False)
+
+    reason = ui("Reason", rect((0, 1), (1, 1), (0, -120), (-60, 96), (0.5, 0.5)), [], [
+        ui("Icon", rect((0, 0.5), pos=(40, 0), size=(80, 80), pivot=(0, 0.5)), [image("#FF8A6A", raycast=False)],
+           oid="reasonIcon"),
+        ui("Reason Text", rect((0, 0), (1, 1), pos=(70, 0), size=(-180, 0)), [text("", 20, "#F3D6D6", "MiddleLeft", True)],
+           oid="reasonText"),
+    ], oid="reason", active=False)
+
+    panels = [
+        dialogue,
+        modal("Pause Menu", "pause", "PAUSED", "The mission waits for you.", [
+            ("Resume", [hide("pause"), gc("ResumeGame")], GREEN),
+            ("Retry", [gc("RetryLevel")], BLUE),
+            ("Quit", [show("exit")], GREY),
+        ]),
+        modal("Help Screen", "help", "HOW TO PLAY", None, [("Got it", [hide("help"), gc("ResumeGame")], GREEN)], height=330,
+              extra=[ui("Body", rect((0, 1), (1, 1), (0, -150), (-50, 170), (0.5, 0.5)), [text(HELP, 16, "#D8E2EA", "UpperLeft")])]),
+        modal("Game Exit", "exit", "LEAVE THE MISSION?", "Your progress in this mission is lost.", [
+            ("Leave", [gc("MainMenu")], RED),
+            ("Stay", [hide("exit")], GREEN),
+        ]),
+        modal("Reward Panel", "reward1", "WELL DONE, SOLDIER", "Headquarters offers you better rifles for the next mission.", [
+            ("Take them", [gc("ClosePanel", 1)], GREEN),
+            ("No thanks", [gc("ClosePanel", 0)], GREY),
+        ]),
+        modal("Reward Panel L2", "reward2", "KEEP IT UP", "A survival pack is ready for you: more health for the fights ahead.", [
+            ("Take it", [gc("ClosePanel", 1)], GREEN),
+            ("No thanks", [gc("ClosePanel", 0)], GREY),
+        ]),
+        modal("Level Complete", "complete", "MISSION COMPLETE", "The general is pleased. Ready for the next one?", [
+            ("Next", [gc("NextLevel")], GREEN),
+            ("Retry", [gc("RetryLevel")], BLUE),
+            ("Missions", [gc("NextMission")], GREY),
+            ("Menu", [gc("MainMenu")], GREY),
+        ], title_color="#7CFF9C"),
+        modal("Final Complete", "final", "ALL MISSIONS COMPLETE", "The war is over. You can head back home, soldier.", [
+            ("Missions", [gc("NextMission")], GREEN),
+            ("Menu", [gc("MainMenu")], GREY),
+        ], title_color="#FFD34D"),
+        modal("Level Failed", "failed", "MISSION FAILED", None, [
+            ("Retry", [gc("RetryLevel")], GREEN),
+            ("Missions", [gc("NextMission")], GREY),
+            ("Menu", [gc("MainMenu")], GREY),
+        ], title_color="#FF6A5A", extra=[reason]),
+        ui("Loading Screen", FULL, [image("#05080CF8")], [
+            label("LOADING...", 36, "#F2F5F8", name="Label", r=rect((0.5, 0.5), size=(400, 60))),
+        ], oid="loading", active=False),
+    ]
+
+    canvas = ui("Mission UI", FULL, [
+        {"type": "Canvas", "sortingOrder": 10},
+            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
+             "matchWidthOrHeight": 0.5},
+        ], top + panels, oid="missionUi")
+    canvas["layer"] = "UI"
+    return ["The mission's own display, above the rig's controls.", canvas]
