@@ -1,0 +1,25 @@
+// Sea missions played to their end by the driver scripts of tests/e2e, in this process, so
+// that what a script cannot see (the progress record) can be checked afterwards.
+#include "GamePlayFixture.h"
+
+#include "core/SaveData.h"
+#include "core/SaveLoad.h"
+
+namespace gameplaytest {
+namespace {
+
+TEST_F(GamePlayTest, WinningMissionOneRaisesTheStoredProgressToMissionTwo) {
+    Load(1);
+    std::string failure;
+    ASSERT_EQ(Play("sea_mission1_win.play", failure), 0) << failure;
+    ASSERT_TRUE(SaveData::Instance);
+    EXPECT_EQ(SaveData::Instance->Level, 2);
+    // And it is on disk: a fresh record read back from the file says the same.
+    SaveData::Instance = std::make_unique<SaveData>();
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveData::Instance->Level, 2);
+    EXPECT_EQ(Complaints(), "");
+}
+
+}  // namespace
+}  // namespace gameplaytest
