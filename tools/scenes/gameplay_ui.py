@@ -144,6 +144,9 @@ def build():
         {"type": "Canvas", "sortingOrder": 10},
             {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
              "matchWidthOrHeight": 0.5},
+        # Mouse look holds the cursor while the mission plays; panels get it back to click.
+        {"type": "CursorLock", "panels": ["dialogue", "pause", "help", "exit", "reward1", "reward2", "complete", "final",
+                                          "failed", "loading"]},
         ], top + panels, oid="missionUi")
     canvas["layer"] = "UI"
     return ["The mission's own display, above the rig's controls.", canvas]
