@@ -2,7 +2,9 @@
 // Shared by the props tests: a fresh world and fresh shared flags per test, a stand-in mission
 // controller that writes down the losses it is told of, a sound backend that writes down every
 // clip started, and builders for the small scenes the props need. Frames are 0.02 s of real
-// time; RunTo goes on until a point of game time, whatever the time scale.
+// time; RunTo goes on until a point of game time, whatever the time scale. A timed sequence
+// resumes in the first frame at or after the end of each wait, so each wait may end up to one
+// frame late and the checks after a chain of waits leave that much room.
 #include <gtest/gtest.h>
 
 #include <string>
