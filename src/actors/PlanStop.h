@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
+class PathFollower;
+
 class PlanStop : public engine::MonoBehaviour {
     LS_OBJECT(PlanStop, engine::MonoBehaviour)
 public:
@@ -12,4 +14,12 @@ public:
     static inline bool Stop2 = false;
 
     engine::Ref<engine::GameObject> objconn;
+
+    void OnTriggerEnter(engine::Collider* other) override;
+
+private:
+    // The path follower of the first helicopter held by `objconn`, or null.
+    PathFollower* HeliFollower() const;
+    // At the first stop the helicopter waits for the two snipers to go down.
+    engine::Routine WaitAtFirstStop();
 };

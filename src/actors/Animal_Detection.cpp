@@ -1,0 +1,8 @@
+#include "actors/Animal_Detection.h"
+
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(Animal_Detection)
+void Animal_Detection::Reflect(TypeBuilder<Animal_Detection>& t) { t.base<MonoBehaviour>(); }

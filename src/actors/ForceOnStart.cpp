@@ -1,0 +1,19 @@
+#include "actors/ForceOnStart.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(ForceOnStart)
+void ForceOnStart::Reflect(TypeBuilder<ForceOnStart>& t) {
+    t.base<MonoBehaviour>().field<&ForceOnStart::force>("force").field<&ForceOnStart::relativeForce>("relativeForce");
+}
+
+void ForceOnStart::Start() {
+    auto* body = GetComponent<Rigidbody>();
+    if (!body) return;
+    body->AddForce(force);
+    body->AddRelativeForce(relativeForce);
+}

@@ -1,0 +1,14 @@
+#include "actors/HitEffect.h"
+
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(HitEffect)
+void HitEffect::Reflect(TypeBuilder<HitEffect>& t) {
+    t.base<MonoBehaviour>().field<&HitEffect::Effect>("Effect").field<&HitEffect::DestroyAfter>("DestroyAfter");
+}
+
+void HitEffect::Awake() {
+    if (DestroyAfter < 0.0f) DestroyAfter = 0.0f;
+}
