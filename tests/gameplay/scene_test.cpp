@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Selectable.h"
 #include "kits/character/AI.h"
 #include "kits/character/CharacterDamage.h"
 #include "actors/DroneDamage.h"
@@ -20,7 +21,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kMissions = 1;
+constexpr int kMissions = 2;
 
 class EveryMission : public GamePlayTest, public ::testing::WithParamInterface<int> {};
 
@@ -28,9 +29,16 @@ TEST_P(EveryMission, LoadsWithEveryReferenceAndPlaysFiveSecondsQuietly) {
     const int mission = GetParam();
     Load(mission);
     EXPECT_EQ(Complaints(), "") << "while loading mission " << mission;
+    // Through the briefing, then five seconds of the mission in play.
+    auto* gc = Find<GameController>();
+    ASSERT_NE(gc, nullptr);
+    for (int i = 0; i < 60 * 20 && !(gc->Okay && gc->Okay->interactable); ++i) Frames(1);
+    ASSERT_TRUE(gc->Okay && gc->Okay->interactable) << "the briefing of mission " << mission << " never ends";
+    gc->OkayBtn();
     Seconds(5.0f);
     EXPECT_EQ(Complaints(), "") << "while playing mission " << mission;
     EXPECT_EQ(SceneManager::GetActiveScene().name, "GamePlay");
+    EXPECT_FALSE(GameManager::Instance()->GameStatus.has_value()) << "mission " << mission << " is lost already";
 }
 
 TEST_P(EveryMission, KeepsOnlyItsOwnLevelAndHoldsATargetForEveryObjective) {

@@ -8,11 +8,76 @@ the helipad at (150, 6.2, -25).
 from scenelib import obj, part
 
 CONTROLS = "rig/Hud/Controls/"
+SHIP = (150.0, 0.0, 22.0)
+DECK = 7.2      # a soldier's origin standing on the deck (feet at 6.2)
+ON_DECK = 7.15  # the player's origin standing on the deck
 
 # Fields of the mission controller and the level manager that point into the levels.
 OBJCONN = "level1/Helicopters"
-LEVEL_3_ENEMY = None
-LEVEL_5_ENEMY = None
+LEVEL_3_ENEMY = "level3/Deck Guard"
+LEVEL_5_ENEMY = "level5/Gate Guard"
+
+# Trigger volumes sit on the "Ignore Raycast" layer: the aim ray and the bullets pass them.
+TRIGGER_LAYER = "Ignore Raycast"
+
+
+def ship(x, y, z):
+    """A point given relative to the ship's origin (waterline amidships)."""
+    return [round(SHIP[0] + x, 3), y, round(SHIP[2] + z, 3)]
+
+
+def trigger(name, pos, size, components):
+    return obj(name, pos=pos, layer=TRIGGER_LAYER,
+               components=[{"type": "BoxCollider", "isTrigger": True, "size": size}] + components)
+
+
+def route(name, points):
+    """A patrol route of the character kit: its children in order."""
+    return obj(name, components=[{"type": "WaypointGroup"}],
+               children=[obj(chr(ord("A") + i), pos=p) for i, p in enumerate(points)])
+
+
+def ai(route_ref=None, once=False, sight=40, shoot=35, damage=4.0, rate=0.8, inaccuracy=4.0, follow=False,
+       hunt=False, walk=1.6, run=3.2, agent=True, fov=140):
+    """The character kit's soldier behaviour (and the agent it walks on)."""
+    brain = {"type": "AI", "walkSpeed": walk, "runSpeed": run, "sightRange": sight, "shootRange": shoot,
+             "damage": damage, "fireRate": rate, "inaccuracy": inaccuracy, "fieldOfView": fov}
+    if route_ref:
+        brain["waypointGroup"] = route_ref
+    if once:
+        brain["patrolOnce"] = True
+    if follow:
+        brain["followPlayer"] = True
+    if hunt:
+        brain["huntPlayer"] = True
+    parts = [brain]
+    if agent:
+        parts.insert(0, {"type": "NavMeshAgent", "baseOffset": 1, "radius": 0.35, "height": 1.9, "acceleration": 20,
+                         "angularSpeed": 360})
+    return parts
+
+
+# A friendly sailor: white shirt, navy trousers and cap, no mask.
+SAILOR = {
+    "Torso": {"components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
+    "Arm L": {"components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
+    "Arm R": {"components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
+    "Vest": {"components": [{"type": "MeshRenderer", "material": {"color": "#22406A"}}]},
+    "Legs": {"components": [{"type": "MeshRenderer", "material": {"color": "#22406A"}}]},
+    "Mask": {"transform": {"localPosition": [0, 1.0, 0], "localScale": [0.34, 0.1, 0.34]},
+             "components": [{"type": "MeshRenderer", "material": {"color": "#F2F2F2"}}]},
+    "Gun": {"active": False},
+}
+# Our own commando: olive, no mask.
+COMMANDO = {
+    "Torso": {"components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
+    "Arm L": {"components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
+    "Arm R": {"components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
+    "Vest": {"components": [{"type": "MeshRenderer", "material": {"color": "#3B4528"}}]},
+    "Legs": {"components": [{"type": "MeshRenderer", "material": {"color": "#3E4A2C"}}]},
+    "Mask": {"transform": {"localPosition": [0, 0.97, -0.01], "localScale": [0.38, 0.2, 0.4]},
+             "components": [{"type": "MeshRenderer", "material": {"color": "#3B4528"}}]},
+}
 
 
 def spawn(n, pos, yaw):
@@ -43,11 +108,34 @@ def soldier(name, pos, yaw, overrides=None, components=None):
     return o
 
 
-def reward_bands(low, high):
-    return [
-        {"MinTime": 0, "MaxTime": 49, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": low}]},
-        {"MinTime": 50, "MaxTime": 100, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": high}]},
-    ]
+def reward_bands(low, high, count=2):
+    """`count` bands splitting 0..100 % of the time left, paying from `low` up to `high`. A
+    level pays from the band at its own mission's position, so it holds at least that many."""
+    bands = []
+    for i in range(count):
+        lo = i * 100 // count
+        hi = (i + 1) * 100 // count - 1 if i < count - 1 else 100
+        amount = low + (high - low) * i // max(1, count - 1)
+        bands.append({"MinTime": lo, "MaxTime": hi, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": amount}]})
+    return bands
+
+
+def objectives(lines, marker_ref=None):
+    return [{"FinishPoint": marker_ref, "Instruction": line} for line in lines]
+
+
+def level_record(n, count, lines, minutes, seconds=0, reward=None, marker_ref=None):
+    record = {
+        "LevelObject": f"level{n}",
+        "PrimaryPlayer": {"PlayerIndex": 0, "SpawnPoint": f"spawn{n}"},
+        "Objectives": objectives(lines, marker_ref),
+        "isTimeBased": True, "Minutes": minutes, "Seconds": seconds,
+    }
+    assert len(lines) == count
+    if reward:
+        record["GiveReward"] = True
+        record["RewardLevels"] = reward
+    return record
 
 
 def patrol_boat(name, pos, yaw=0):
@@ -97,18 +185,42 @@ def mission1():
                           "Tail Boom": {"components": [{"type": "MeshRenderer", "material": {"color": "#2F5FA8"}}]}}),
             obj("Helicopters", components=[{"type": "ObjectSocut", "Pheli": "level1/Rescue Heli"}]),
             # Where it waits for the snipers to fall, and where it lands.
-            obj("Stopp1", pos=[166, 28, 70], components=[{"type": "BoxCollider", "isTrigger": True, "size": [4, 4, 4]},
-                                                         {"type": "PlanStop", "objconn": OBJCONN}]),
-            obj("Stop 2", pos=[150, 8.5, -25], components=[{"type": "BoxCollider", "isTrigger": True, "size": [3, 3, 3]},
-                                                           {"type": "PlanStop", "objconn": OBJCONN}]),
+            trigger("Stopp1", [166, 28, 70], [4, 4, 4], [{"type": "PlanStop", "objconn": OBJCONN}]),
+            trigger("Stop 2", [150, 8.5, -25], [3, 3, 3], [{"type": "PlanStop", "objconn": OBJCONN}]),
         ]),
     ]
     return level, objects
 
 
+# --- mission 2: the deck guards. The player has come aboard at the bow and looks aft down
+# the deck: two guards walk their rounds between the containers, one keeps watch from a
+# container's roof and one stands before the bridge. They shoot back once they see the player.
+def mission2():
+    lines = ["Clear the deck: four guards stand between you and the bridge",
+             "Three guards left on the deck", "Two guards left on the deck", "The last guard: take him down"]
+    level = level_record(2, 4, lines, 3, 0, reward_bands(600, 1200, 2))
+    fight = dict(sight=38, shoot=36, damage=3.0, rate=0.7, inaccuracy=5.0)
+    objects = [
+        spawn(2, ship(-6, ON_DECK, 50), 180),
+        obj("Level 2", oid="level2", active=False, children=[
+            controls_layout(2),
+            route("Round Port", [ship(-5.5, DECK, 28), ship(-6.5, DECK, 8), ship(-2.5, DECK, 8)]),
+            route("Round Starboard", [ship(6.5, DECK, 12), ship(6.5, DECK, 32), ship(1.5, DECK, 30)]),
+            soldier("Guard 1", ship(-5.5, DECK, 28), 180, components=ai("level2/Round Port", **fight)),
+            soldier("Guard 2", ship(6.5, DECK, 12), 0, components=ai("level2/Round Starboard", **fight)),
+            soldier("Lookout", ship(-4.5, 12.45, 18), 0, components=ai(agent=False, **fight)),
+            soldier("Bridge Guard", ship(2, DECK, 1), 0, components=ai(**fight)),
+        ]),
+    ]
+    return level, objects
+
+
+MISSIONS = [mission1, mission2]
+
+
 def build():
     levels, objects = [], []
-    for mission in (mission1,):
+    for mission in MISSIONS:
         level, objs = mission()
         levels.append(level)
         objects += ["Mission %d." % (len(levels))] + objs

@@ -56,8 +56,8 @@ def controllers(levels):
             "PlayableLevels": 10,
             "Levels": levels,
             "mainCamera": "rig/Player/Main Camera",
-            "level_3Enemy": gameplay_levels.LEVEL_3_ENEMY,
-            "level_5Enemy": gameplay_levels.LEVEL_5_ENEMY,
+            "level_3Enemy": gameplay_levels.LEVEL_3_ENEMY if len(levels) >= 3 else None,
+            "level_5Enemy": gameplay_levels.LEVEL_5_ENEMY if len(levels) >= 5 else None,
             "ReasonBased": True,
             "States": [
                 {"Icon": "SeaIconClock", "Reason": "Time is up: the enemy got away."},

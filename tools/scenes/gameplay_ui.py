@@ -62,18 +62,18 @@ def modal(name, oid, title, body, buttons, title_color="#FFFFFF", height=300, ex
 
 def build():
     top = [
-        ui("Instruction Bar", rect((0, 1), pos=(20, -20), size=(560, 48), pivot=(0, 1)), [image("#0E1822C0", raycast=False)], [
-            ui("Instruction", rect((0, 0), (1, 1), size=(-24, 0)), [text("", 18, "#F2F5F8", "MiddleLeft", True)],
+        ui("Instruction Bar", rect((0, 1), pos=(20, -20), size=(600, 48), pivot=(0, 1)), [image("#0E1822C0", raycast=False)], [
+            ui("Instruction", rect((0, 0), (1, 1), size=(-24, 0)), [text("", 16, "#F2F5F8", "MiddleLeft", True)],
                oid="instruction"),
         ]),
-        ui("Timer", rect((0.5, 1), pos=(0, -20), size=(150, 48), pivot=(0.5, 1)), [image("#0E1822C0", raycast=False)], [
+        ui("Timer", rect((0.5, 1), pos=(90, -20), size=(150, 48), pivot=(0.5, 1)), [image("#0E1822C0", raycast=False)], [
             ui("Timer Text", FULL, [text("00:00", 28, "#FFFFFF", "MiddleCenter", True)], oid="timerText"),
         ], oid="timer"),
         button("Pause Button", rect((1, 1), pos=(-20, -20), size=(110, 48), pivot=(1, 1)), "PAUSE",
                [show("pause"), gc("PauseGame")], "#0E1822C8", 18),
         button("Help Button", rect((1, 1), pos=(-140, -20), size=(90, 48), pivot=(1, 1)), "HELP",
                [show("help"), gc("PauseGame")], "#0E1822C8", 18),
-        ui("Countdown", rect((0.5, 1), pos=(0, -76), size=(300, 30), pivot=(0.5, 1)),
+        ui("Countdown", rect((0.5, 1), pos=(90, -76), size=(300, 30), pivot=(0.5, 1)),
            [text("HURRY UP!", 22, "#FF4A3C", "MiddleCenter", True),
             {"type": "AudioSource", "clip": "countdown_beep", "loop": True, "playOnAwake": True, "volume": 0.6, "spatialBlend": 0}],
            oid="countdown", active=False),
