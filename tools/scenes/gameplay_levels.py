@@ -215,7 +215,70 @@ def mission2():
     return level, objects
 
 
-MISSIONS = [mission1, mission2]
+def friendly_heli(name, pos, yaw=0, components=None, children=None, overrides=None, oid=None):
+    """The counter-terrorists' helicopter: white with a blue tail, its rotor turning."""
+    o = obj(name, pos=pos, rot=[0, yaw, 0], prefab="SeaHelicopter", components=components, oid=oid, overrides={
+        "Cabin": {"components": [{"type": "MeshRenderer", "material": {"color": "#D4D9DE"}}]},
+        "Tail Boom": {"components": [{"type": "MeshRenderer", "material": {"color": "#2F5FA8"}}]},
+        "Rotor": {"components": [{"type": "Roatation", "speed": 18}]},
+        **(overrides or {})})
+    if children:
+        o["children"] = children
+    return o
+
+
+def fire(name="Fire", active=False):
+    return obj(name, active=active, components=[{
+        "type": "ParticleSystem", "loop": True, "emissionRate": 45, "startLifetime": 0.9, "startSpeed": 2.5,
+        "speedVariation": 0.4, "startSize": 0.7, "endSizeMultiplier": 2.2, "startColor": "#FF8A20", "endColor": "#30303000",
+        "coneAngle": 25, "gravityModifier": -0.2, "maxParticles": 80}])
+
+
+# --- mission 3: the helicopter to protect. It stands on the stern helipad; a guard carries a
+# charge down the port walkway to it while another keeps watch by the hatch and comes for the
+# player once the briefing is over. If the charge gets to the helicopter before anyone is
+# shot, it is blown up (a short cut-scene) and the mission is lost. After the first kill the
+# other guard turns on the player in half-speed time.
+def mission3():
+    lines = ["Guards on duty are out to blow up the helicopter: stop them", "One guard left: finish the job"]
+    level = level_record(3, 2, lines, 1, 30)
+    heli_at = ship(0, 7.8, -47)
+    walk = [ship(-7.6, DECK, 8), ship(-7.8, DECK, -18), ship(-7.8, DECK, -40), ship(-3, DECK, -42)]
+    objects = [
+        spawn(3, ship(-6, ON_DECK, 50), 180),
+        obj("Level 3", oid="level3", active=False, children=[
+            controls_layout(3),
+            obj("Hover Point", components=[{"type": "PathCreator", "points": [heli_at, [heli_at[0], heli_at[1], heli_at[2] - 0.01]]}]),
+            obj("Crash Path", components=[{"type": "PathCreator", "curved": True, "points": [
+                heli_at, ship(3, 13, -52), ship(10, 11, -60), ship(16, 3, -64), ship(20, -6, -66)]}]),
+            # Not kinematic, so gravity can take it when it is hit; until then it holds its place.
+            friendly_heli("Helicopter", heli_at, 90, components=[
+                {"type": "PathFollower", "pathCreator": "level3/Hover Point", "speed": 0, "endOfPathInstruction": "Stop",
+                 "followRotation": False},
+                {"type": "Rigidbody", "isKinematic": False, "useGravity": False},
+            ], children=[fire()]),
+            obj("Helicopters", components=[{"type": "ObjectSocut", "pheli3": "level3/Helicopter"}]),
+            obj("Blast", pos=heli_at, prefab="SeaExplosion", active=False),
+            obj("Crash Camera", pos=ship(10, 10, -90), rot=[8, -10, 0], active=False,
+                components=[{"type": "Camera", "fieldOfView": 55, "depth": 5, "farClipPlane": 600, "backgroundColor": "#8FB8D8"}]),
+            # Where the charge would go off: on the walkway just before the helipad, at knee height
+            # so that only one part of the carrier (his legs) meets it.
+            trigger("Helicopter Guard Zone", ship(-4, 6.6, -41), [6, 0.6, 3], [{
+                "type": "planDestory", "BLast": "level3/Blast", "path": "level3/Crash Path", "objconn": "level3/Helicopters",
+                "rotater": "level3/Helicopter/Rotor", "Fire": "level3/Helicopter/Fire", "CUtScenCamera": "level3/Crash Camera",
+                "canves": "rig/Hud", "enemy": "level3/Bomber", "mainCamera": "rig/Player/Main Camera"}]),
+            route("Walkway", walk),
+            # The charge carrier walks a kinematic body, so the zone feels him arrive.
+            obj("Bomber", pos=walk[0], rot=[0, 180, 0], prefab="SeaSoldier",
+                components=ai("level3/Walkway", once=True, sight=0, walk=1.1) + [{"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
+                children=[part("Charge", "Cube", [0, 0.3, -0.28], [0.4, 0.5, 0.2], {"color": "#B0301E", "emission": "#400800"}, collider=False)]),
+            soldier("Deck Guard", ship(3, DECK, -10), 0, components=ai(sight=40, shoot=40, damage=4.0)),
+        ]),
+    ]
+    return level, objects
+
+
+MISSIONS = [mission1, mission2, mission3]
 
 
 def build():
