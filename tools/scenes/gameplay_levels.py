@@ -278,7 +278,111 @@ def mission3():
     return level, objects
 
 
-MISSIONS = [mission1, mission2, mission3]
+FLOOR = 2.1      # a soldier's origin on the lower deck's floor (top at 1.1)
+ON_FLOOR = 2.05  # the player's origin there
+
+
+def lower_deck(partitions):
+    """The lower deck inside the hull (which the level manager hides for these missions): a
+    corridor 10 wide and 44 long with pipes, lamps and crates, and partition walls with a
+    doorway at the given z."""
+    steel, dark = "#6A7178", "#3A3F45"
+    parts = [
+        part("Floor", "Cube", ship(0, 1.0, 2), [10.4, 0.2, 44.4], "#50555B"),
+        part("Ceiling", "Cube", ship(0, 4.8, 2), [10.4, 0.2, 44.4], dark),
+        part("Wall Port", "Cube", ship(-5.2, 2.9, 2), [0.3, 3.8, 44.4], steel),
+        part("Wall Starboard", "Cube", ship(5.2, 2.9, 2), [0.3, 3.8, 44.4], steel),
+        part("Wall Aft", "Cube", ship(0, 2.9, -20.2), [10.4, 3.8, 0.3], steel),
+        part("Wall Fore", "Cube", ship(0, 2.9, 24.2), [10.4, 3.8, 0.3], steel),
+        part("Pipe Port", "Cylinder", ship(-4.3, 4.3, 2), [0.35, 22, 0.35], "#8C6A3A", rot=[90, 0, 0], collider=False),
+        part("Pipe Starboard", "Cylinder", ship(3.8, 4.4, 2), [0.25, 22, 0.25], "#7A8088", rot=[90, 0, 0], collider=False),
+        part("Floor Stripe", "Cube", ship(0, 1.11, 2), [0.4, 0.01, 44], "#C9A23A", collider=False),
+    ]
+    for i, z in enumerate(range(-16, 24, 8)):
+        parts.append(part(f"Lamp {i + 1}", "Cube", ship(0, 4.65, z), [1.2, 0.1, 0.4], {"color": "#FFF2C0", "emission": "#FFE8A0"},
+                          collider=False))
+    for i, z in enumerate(partitions):
+        parts.append(part(f"Bulkhead {i + 1} Port", "Cube", ship(-3.225, 2.9, z), [3.75, 3.8, 0.3], steel))
+        parts.append(part(f"Bulkhead {i + 1} Starboard", "Cube", ship(3.225, 2.9, z), [3.75, 3.8, 0.3], steel))
+        parts.append(part(f"Bulkhead {i + 1} Lintel", "Cube", ship(0, 4.3, z), [2.7, 1.0, 0.3], steel))
+    return parts
+
+
+def crate(name, x, z, size=1.2, color="#7A5A3C"):
+    return part(name, "Cube", ship(x, 1.1 + size / 2, z), [size, size, size], color)
+
+
+# --- mission 4: the guards down in the ship. The ship's outside is hidden; the player fights
+# through the lower deck's corridor with the assault rifle (weapon 2), under the camera's
+# colour grading from the briefing on.
+def mission4():
+    lines = ["Go below and kill all the guards down in the ship: three of them", "Two guards left below deck",
+             "One guard left below deck"]
+    level = level_record(4, 3, lines, 2, 0, reward_bands(800, 1600, 4))
+    fight = dict(sight=24, shoot=22, damage=4.0, rate=1.0, inaccuracy=4.0, walk=1.4, run=2.8)
+    objects = [
+        spawn(4, ship(0, ON_FLOOR, 21), 180),
+        obj("Level 4", oid="level4", active=False, children=[
+            controls_layout(4),
+            *lower_deck([8, -8]),
+            crate("Crate 1", -3.2, 14), crate("Crate 2", 3.4, 11, 1.0), crate("Crate 3", 2.6, 2),
+            crate("Crate 4", -3.0, -3, 1.4, "#5E6B45"), crate("Crate 5", 3.0, -14), crate("Crate 6", -3.4, -17, 1.0),
+            route("Corridor Round", [ship(-2, FLOOR, 5), ship(2, FLOOR, -3)]),
+            soldier("Guard 1", ship(-2, FLOOR, 5), 0, components=ai("level4/Corridor Round", **fight)),
+            soldier("Guard 2", ship(3, FLOOR, -6), 0, components=ai(**fight)),
+            soldier("Guard 3", ship(-1.5, FLOOR, -15), 0, components=ai(**fight)),
+        ]),
+    ]
+    return level, objects
+
+
+# --- mission 5: the bomb on the lower deck's gate. The player watches (the gate camera) as our
+# commando carries the charge to the gate; once he is there he follows the player, the charge
+# blows the gate open, the look pad and the full controls come back, and the two guards of the
+# engine room behind it must fall. The commando must not: he is one of ours.
+def mission5():
+    lines = ["Place the bomb on the lower deck's gate and clear the engine room: two guards",
+             "One guard left in the engine room"]
+    level = level_record(5, 2, lines, 2, 30)
+    fight = dict(sight=24, shoot=22, damage=4.0, rate=1.0, inaccuracy=4.0, walk=1.4, run=2.8)
+    carry = [ship(1.2, FLOOR, 12), ship(0.5, FLOOR, 7.6)]
+    objects = [
+        spawn(5, ship(0, ON_FLOOR, 20), 180),
+        obj("Level 5", oid="level5", active=False, children=[
+            controls_layout(5),
+            *lower_deck([-8]),
+            crate("Crate 1", -3.2, 16), crate("Crate 2", 3.0, -4, 1.4, "#5E6B45"), crate("Crate 3", -2.8, -13),
+            part("Engine", "Cube", ship(2.5, 2.3, -15), [3.0, 2.4, 5.0], "#8A3A2E"),
+            obj("Gate", oid="gate", children=[
+                part("Leaf", "Cube", ship(0, 2.9, 6), [10.1, 3.6, 0.4], "#6B4A3A"),
+                part("Wheel", "Cylinder", ship(0, 2.7, 6.25), [0.9, 0.05, 0.9], "#C9A23A", rot=[90, 0, 0], collider=False),
+                part("Warning", "Cube", ship(0, 3.9, 6.22), [3.0, 0.4, 0.02], "#E0B040", collider=False),
+            ]),
+            obj("Charge On Gate", active=False, oid="gateCharge", children=[
+                part("Pack", "Cube", ship(0.5, 2.2, 6.35), [0.5, 0.6, 0.25], {"color": "#B0301E", "emission": "#400800"},
+                     collider=False),
+            ], components=[{"type": "BombExpolsion", "expolsion": {"prefab": "SeaExplosion"}, "Door": "gate",
+                            "CameraLevel5": "level5/Gate Camera", "LookTrackPad": "rig/Hud/Controls/Trackpad"}]),
+            obj("Gate Camera", pos=ship(3, 3.8, 18), rot=[6, -166, 0],
+                components=[{"type": "Camera", "fieldOfView": 55, "depth": 5, "farClipPlane": 200, "backgroundColor": "#202428"}]),
+            # The commando's charge meets this zone at the gate.
+            trigger("Gate Zone", ship(0, 2.3, 7.2), [4, 1.5, 1.4], [{
+                "type": "DoorDestory", "NPCGOOD": "level5/SoldierGoodNPC", "bomb": "gateCharge",
+                "follow": "voice_enemy_down", "letsgo": "voice_mission_complete", "lead": "voice_reloading"}]),
+            route("To The Gate", carry),
+            obj("SoldierGoodNPC", pos=ship(1.5, FLOOR, 17), rot=[0, 180, 0], prefab="SeaSoldier", overrides=COMMANDO,
+                components=ai("level5/To The Gate", once=True, sight=0, walk=1.5) + [
+                    {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
+                children=[obj("Charge", pos=[0, 0.2, 0.35], tag="box", components=[{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}],
+                              children=[part("Pack", "Cube", [0, 0, 0], [0.3, 0.3, 0.3], "#B0301E", collider=False)])]),
+            soldier("Gate Guard", ship(1, FLOOR, -10), 0, components=ai(**fight)),
+            soldier("Engine Room Guard", ship(-3, FLOOR, -17), 0, components=ai(**fight)),
+        ]),
+    ]
+    return level, objects
+
+
+MISSIONS = [mission1, mission2, mission3, mission4]
 
 
 def build():
