@@ -21,7 +21,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kMissions = 4;
+constexpr int kMissions = 5;
 
 class EveryMission : public GamePlayTest, public ::testing::WithParamInterface<int> {};
 

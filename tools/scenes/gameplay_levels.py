@@ -382,7 +382,7 @@ def mission5():
     return level, objects
 
 
-MISSIONS = [mission1, mission2, mission3, mission4]
+MISSIONS = [mission1, mission2, mission3, mission4, mission5]
 
 
 def build():
