@@ -21,7 +21,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kMissions = 5;
+constexpr int kMissions = 6;
 
 class EveryMission : public GamePlayTest, public ::testing::WithParamInterface<int> {};
 

@@ -5,6 +5,8 @@ World layout: the ship (prefab SeaShip) lies at (150, 0, 22), bow north (+z); it
 y = 6.2, the crow's nest of the main mast at (150, 30.15, 26), the radar at (150, 21.3, -6),
 the helipad at (150, 6.2, -25).
 """
+import math
+
 from scenelib import obj, part
 
 CONTROLS = "rig/Hud/Controls/"
@@ -382,7 +384,178 @@ def mission5():
     return level, objects
 
 
-MISSIONS = [mission1, mission2, mission3, mission4, mission5]
+def frigate(name, pos, yaw, course, crew):
+    """An enemy frigate of primitives (bow to +z, deck at y = 3.2) on its course, with crew."""
+    grey, dark = "#5A6670", "#3A424A"
+    return obj(name, pos=pos, rot=[0, yaw, 0], components=[
+        {"type": "PathFollower", "pathCreator": course, "speed": 4, "endOfPathInstruction": "Stop"},
+    ], children=[
+        part("Hull", "Cube", [0, 0.5, 0], [9, 5, 56], grey),
+        part("Bow", "Cube", [0, 0.5, 28], [6.36, 5, 6.36], grey, rot=[0, 45, 0]),
+        part("Boot Top", "Cube", [0, -1.2, 0], [9.2, 0.8, 56.2], "#7A2B24", collider=False),
+        part("Deck", "Cube", [0, 3.1, 0], [8.6, 0.2, 54], "#7D7A72"),
+        part("Superstructure", "Cube", [0, 5.2, -6], [6, 4, 12], "#8A96A0"),
+        part("Windows", "Cube", [0, 6.4, -6], [6.05, 0.8, 12.05], "#1E2A36", collider=False),
+        part("Mast", "Cylinder", [0, 10, -4], [0.3, 3, 0.3], "#9CA3AA", collider=False),
+        part("Radar", "Cube", [0, 12.6, -4], [2.6, 0.3, 0.4], "#E6E8EA", collider=False),
+        part("Turret", "Cube", [0, 3.95, 16], [2.5, 1.5, 3], dark),
+        part("Barrel", "Cylinder", [0, 4.2, 19], [0.25, 1.6, 0.25], "#2E3338", rot=[90, 0, 0], collider=False),
+        part("Flag", "Cube", [0, 9.6, -11.5], [0.03, 0.6, 1.0], "#8E2B24", collider=False),
+        *crew,
+    ])
+
+
+# --- mission 6: the incoming frigate. The enemy closes in from the south-east; its gunners on
+# deck and atop the bridge must fall before it comes alongside. The player holds the
+# starboard bridge wing.
+def mission6():
+    lines = ["An enemy frigate is closing in: take out its three gunners", "Two gunners left on the frigate",
+             "The last gunner on the frigate"]
+    level = level_record(6, 3, lines, 2, 30, reward_bands(900, 1800, 6))
+    crew = [
+        soldier("Gunner 1", [-2, 4.2, 10], -90),
+        soldier("Gunner 2", [2.5, 4.2, 2], -90),
+        soldier("Gunner 3", [0, 8.2, -6], -90),
+    ]
+    start = [470, 0, -170]
+    objects = [
+        spawn(6, ship(8, 15.4, -23.5), 112),
+        obj("Level 6", oid="level6", active=False, children=[
+            obj("Frigate Course", components=[{"type": "PathCreator", "curved": True, "points": [
+                start, [360, 0, -115], [285, 0, -72], [242, 0, -28]]}]),
+            frigate("Frigate", start, -63, "level6/Frigate Course", crew),
+        ]),
+    ]
+    return level, objects
+
+
+def orbit(center, radius, heights):
+    points = []
+    for i, h in enumerate(heights):
+        a = 2 * math.pi * i / len(heights)
+        points.append([round(center[0] + radius * math.sin(a), 2), h, round(center[2] + radius * math.cos(a), 2)])
+    return points
+
+
+# --- mission 7: the helicopter's machine-gun operators. An enemy gunship circles off the
+# starboard side; a gunner sits in each open door and fires at the player on deck.
+def mission7():
+    lines = ["A gunship circles the ship: shoot its two door gunners", "One door gunner left"]
+    level = level_record(7, 2, lines, 2, 0)
+    gun = dict(agent=False, sight=110, shoot=100, damage=2.0, rate=0.5, inaccuracy=3.5, fov=360)
+    gunners = [
+        soldier("Gunner Left", [-1.75, -0.55, 0.8], -90, components=ai(**gun)),
+        soldier("Gunner Right", [1.75, -0.55, 0.8], 90, components=ai(**gun)),
+    ]
+    course = orbit([205, 0, 30], 42, [26, 29, 27, 24, 26, 30, 28, 25])
+    objects = [
+        spawn(7, ship(6, ON_DECK, 10), 90),
+        obj("Level 7", oid="level7", active=False, children=[
+            obj("Gunship Orbit", components=[{"type": "PathCreator", "closed": True, "curved": True, "points": course}]),
+            obj("Gunship", pos=course[0], prefab="SeaHelicopter", components=[
+                {"type": "PathFollower", "pathCreator": "level7/Gunship Orbit", "speed": 9},
+            ], overrides={
+                "Cabin": {"components": [{"type": "MeshRenderer", "material": {"color": "#3A3F33"}}]},
+                "Tail Boom": {"components": [{"type": "MeshRenderer", "material": {"color": "#2A2E26"}}]},
+                "Rotor": {"components": [{"type": "Roatation", "speed": 20}]},
+            }, children=gunners),
+        ]),
+    ]
+    return level, objects
+
+
+# --- mission 8: the attack helicopter. The player hovers off the ship's port side in the open
+# door of our helicopter and clears the deck of six hostiles; three of our sailors are among
+# them and must not be shot. A red arrow leads from the helicopter to the next hostile.
+def mission8():
+    lines = ["Eliminate the six hostiles on deck; our sailors in white must live", "Five hostiles left",
+             "Four hostiles left", "Three hostiles left", "Two hostiles left", "The last hostile"]
+    level = level_record(8, 6, lines, 3, 0, reward_bands(1000, 2000, 8))
+    fight = dict(sight=70, shoot=60, damage=2.0, rate=0.5, inaccuracy=4.5)
+    heli_at = [112, 26, 28]
+    hostiles = [
+        ("Hostile 1", ship(-3, DECK, 26), "level8/Round 1"),
+        ("Hostile 2", ship(4, DECK, 36), None),
+        ("Hostile 3", ship(-6, DECK, -4), "level8/Round 2"),
+        ("Hostile 4", ship(5, DECK, 6), None),
+        ("Hostile 5", ship(-2, DECK, 46), None),
+        ("Hostile 6", ship(0, 15.4, -23.5), None),
+    ]
+    objects = [
+        spawn(8, [114.3, 25.95, 28], 90),
+        obj("Level 8", oid="level8", active=False, children=[
+            friendly_heli("Attack Heli", heli_at, 0),
+            part("Door Step", "Cube", [114.3, 24.9, 28], [1.8, 0.2, 3], "#2A2A2A"),
+            route("Round 1", [ship(-3, DECK, 26), ship(-6, DECK, 12)]),
+            route("Round 2", [ship(-6, DECK, -4), ship(-6, DECK, -18)]),
+            *[soldier(n, p, 270, components=ai(r, **fight)) for n, p, r in hostiles],
+            *[soldier(f"Sailor {i + 1}", p, 270, overrides=SAILOR, components=ai(follow=True, sight=0, walk=1.2, run=2.0))
+              for i, p in enumerate([ship(-1, DECK, 30), ship(2, DECK, 2), ship(-4, DECK, 18)])],
+            obj("Guide", components=[
+                {"type": "ArrowRenderer", "width": 0.25, "headLength": 1.6, "color": "#FF3B30"},
+                {"type": "pathchanger", "heli": "level8/Attack Heli", "Enemy": [f"level8/{n}" for n, _, _ in hostiles],
+                 "MinX": 0, "MinY": 3, "minZ": 0}]),
+        ]),
+    ]
+    return level, objects
+
+
+# --- mission 9: the bomb drones. Four suicide drones come in from every side for the radar on
+# the bridge; one that gets there loses the mission. They fall to the assault rifle (weapon 2).
+def mission9():
+    lines = ["Suicide drones are after the radar: switch to the assault rifle (2) and shoot all four down",
+             "Three drones left", "Two drones left", "The last drone"]
+    level = level_record(9, 4, lines, 1, 30)
+    radar = ship(0, 21.5, -28)
+    paths = [
+        ("West", [30, 30, -10], [100, 26, -8], 6),
+        ("North", [160, 35, 160], [152, 26, 40], 6),
+        ("East", [300, 32, 10], [200, 26, -4], 5),
+        ("South", [140, 40, -190], [148, 26, -60], 5.5),
+    ]
+    children = [trigger("Radar Zone", ship(0, 21.3, -28), [10, 7, 10], [{"type": "LevelTrigger"}])]
+    for i, (side, start, mid, speed) in enumerate(paths):
+        children.append(obj(f"Drone Path {side}", children=[obj("A", pos=mid), obj("B", pos=radar)]))
+        children.append(obj(f"Drone {i + 1}", pos=start, prefab="SeaDrone", components=[
+            {"type": "WaypointMover", "speed": speed,
+             "waypoints": [f"level9/Drone Path {side}/A", f"level9/Drone Path {side}/B"]}]))
+    objects = [
+        spawn(9, ship(-8, 15.4, -23.5), 270),
+        obj("Level 9", oid="level9", active=False, children=children),
+    ]
+    return level, objects
+
+
+# --- mission 10: the last mission. The enemy's leader holds the crow's nest while his two men
+# flee in a speedboat to the north-west; the player stands on the bow gun.
+def mission10():
+    lines = ["The last of them: the leader on the mast and two men fleeing in a speedboat", "Two of them left",
+             "The last one: then you can head back home"]
+    level = level_record(10, 3, lines, 2, 0, reward_bands(1500, 3000, 10))
+    boat_start = [140, 0, 112]
+    objects = [
+        spawn(10, ship(0, 9.55, 46), 320),
+        obj("Level 10", oid="level10", active=False, children=[
+            soldier("Leader", [150, 31.15, 26], 0),
+            obj("Escape Course", components=[{"type": "PathCreator", "curved": True, "points": [
+                boat_start, [110, 0, 180], [60, 0, 270], [-20, 0, 400]]}]),
+            obj("Speedboat", pos=boat_start, rot=[0, -25, 0], components=[
+                {"type": "PathFollower", "pathCreator": "level10/Escape Course", "speed": 6, "endOfPathInstruction": "Stop"},
+                {"type": "AudioSource", "clip": "engine_loop", "loop": True, "playOnAwake": True, "volume": 0.4, "spatialBlend": 0},
+            ], children=[
+                part("Hull", "Cube", [0, 0.2, 0], [2.4, 1.0, 7], "#2C3440"),
+                part("Bow", "Cube", [0, 0.2, 3.4], [1.7, 1.0, 1.7], "#2C3440", rot=[0, 45, 0]),
+                part("Deck", "Cube", [0, 0.75, 0], [2.2, 0.1, 6.6], "#6B6B6B"),
+                part("Console", "Cube", [0, 1.3, 0.8], [1.2, 1.0, 0.8], "#D9DDE0"),
+                soldier("Runner 1", [-0.5, 1.8, -1.2], 180),
+                soldier("Runner 2", [0.6, 1.8, -2.4], 180),
+            ]),
+        ]),
+    ]
+    return level, objects
+
+
+MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6]
 
 
 def build():
