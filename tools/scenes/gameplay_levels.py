@@ -442,7 +442,7 @@ def orbit(center, radius, heights):
 def mission7():
     lines = ["A gunship circles the ship: shoot its two door gunners", "One door gunner left"]
     level = level_record(7, 2, lines, 2, 0)
-    gun = dict(agent=False, sight=110, shoot=100, damage=2.0, rate=0.5, inaccuracy=3.5, fov=360)
+    gun = dict(agent=False, sight=110, shoot=100, damage=3.0, rate=0.7, inaccuracy=3.0, fov=360)
     gunners = [
         soldier("Gunner Left", [-1.75, -0.55, 0.8], -90, components=ai(**gun)),
         soldier("Gunner Right", [1.75, -0.55, 0.8], 90, components=ai(**gun)),
@@ -555,7 +555,7 @@ def mission10():
     return level, objects
 
 
-MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6]
+MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7]
 
 
 def build():
