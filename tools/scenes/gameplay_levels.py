@@ -5,6 +5,8 @@ World layout: the ship (prefab SeaShip) lies at (150, 0, 22), bow north (+z); it
 y = 6.2, the crow's nest of the main mast at (150, 30.15, 26), the radar at (150, 21.3, -6),
 the helipad at (150, 6.2, -25).
 """
+import math
+
 from scenelib import obj, part
 
 CONTROLS = "rig/Hud/Controls/"
@@ -215,7 +217,345 @@ def mission2():
     return level, objects
 
 
-MISSIONS = [mission1, mission2]
+def friendly_heli(name, pos, yaw=0, components=None, children=None, overrides=None, oid=None):
+    """The counter-terrorists' helicopter: white with a blue tail, its rotor turning."""
+    o = obj(name, pos=pos, rot=[0, yaw, 0], prefab="SeaHelicopter", components=components, oid=oid, overrides={
+        "Cabin": {"components": [{"type": "MeshRenderer", "material": {"color": "#D4D9DE"}}]},
+        "Tail Boom": {"components": [{"type": "MeshRenderer", "material": {"color": "#2F5FA8"}}]},
+        "Rotor": {"components": [{"type": "Roatation", "speed": 18}]},
+        **(overrides or {})})
+    if children:
+        o["children"] = children
+    return o
+
+
+def fire(name="Fire", active=False):
+    return obj(name, active=active, components=[{
+        "type": "ParticleSystem", "loop": True, "emissionRate": 45, "startLifetime": 0.9, "startSpeed": 2.5,
+        "speedVariation": 0.4, "startSize": 0.7, "endSizeMultiplier": 2.2, "startColor": "#FF8A20", "endColor": "#30303000",
+        "coneAngle": 25, "gravityModifier": -0.2, "maxParticles": 80}])
+
+
+# --- mission 3: the helicopter to protect. It stands on the stern helipad; a guard carries a
+# charge down the port walkway to it while another keeps watch by the hatch and comes for the
+# player once the briefing is over. If the charge gets to the helicopter before anyone is
+# shot, it is blown up (a short cut-scene) and the mission is lost. After the first kill the
+# other guard turns on the player in half-speed time.
+def mission3():
+    lines = ["Guards on duty are out to blow up the helicopter: stop them", "One guard left: finish the job"]
+    level = level_record(3, 2, lines, 1, 30)
+    heli_at = ship(0, 7.8, -47)
+    walk = [ship(-7.6, DECK, 8), ship(-7.8, DECK, -18), ship(-7.8, DECK, -40), ship(-3, DECK, -42)]
+    objects = [
+        spawn(3, ship(-6, ON_DECK, 50), 180),
+        obj("Level 3", oid="level3", active=False, children=[
+            controls_layout(3),
+            obj("Hover Point", components=[{"type": "PathCreator", "points": [heli_at, [heli_at[0], heli_at[1], heli_at[2] - 0.01]]}]),
+            obj("Crash Path", components=[{"type": "PathCreator", "curved": True, "points": [
+                heli_at, ship(3, 13, -52), ship(10, 11, -60), ship(16, 3, -64), ship(20, -6, -66)]}]),
+            # Not kinematic, so gravity can take it when it is hit; until then it holds its place.
+            friendly_heli("Helicopter", heli_at, 90, components=[
+                {"type": "PathFollower", "pathCreator": "level3/Hover Point", "speed": 0, "endOfPathInstruction": "Stop",
+                 "followRotation": False},
+                {"type": "Rigidbody", "isKinematic": False, "useGravity": False},
+            ], children=[fire()]),
+            obj("Helicopters", components=[{"type": "ObjectSocut", "pheli3": "level3/Helicopter"}]),
+            obj("Blast", pos=heli_at, prefab="SeaExplosion", active=False),
+            obj("Crash Camera", pos=ship(10, 10, -90), rot=[8, -10, 0], active=False,
+                components=[{"type": "Camera", "fieldOfView": 55, "depth": 5, "farClipPlane": 600, "backgroundColor": "#8FB8D8"}]),
+            # Where the charge would go off: on the walkway just before the helipad, at knee height
+            # so that only one part of the carrier (his legs) meets it.
+            trigger("Helicopter Guard Zone", ship(-4, 6.6, -41), [6, 0.6, 3], [{
+                "type": "planDestory", "BLast": "level3/Blast", "path": "level3/Crash Path", "objconn": "level3/Helicopters",
+                "rotater": "level3/Helicopter/Rotor", "Fire": "level3/Helicopter/Fire", "CUtScenCamera": "level3/Crash Camera",
+                "canves": "rig/Hud", "enemy": "level3/Bomber", "mainCamera": "rig/Player/Main Camera"}]),
+            route("Walkway", walk),
+            # The charge carrier walks a kinematic body, so the zone feels him arrive.
+            obj("Bomber", pos=walk[0], rot=[0, 180, 0], prefab="SeaSoldier",
+                components=ai("level3/Walkway", once=True, sight=0, walk=1.1) + [{"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
+                children=[part("Charge", "Cube", [0, 0.3, -0.28], [0.4, 0.5, 0.2], {"color": "#B0301E", "emission": "#400800"}, collider=False)]),
+            soldier("Deck Guard", ship(3, DECK, -10), 0, components=ai(sight=40, shoot=40, damage=4.0)),
+        ]),
+    ]
+    return level, objects
+
+
+FLOOR = 2.1      # a soldier's origin on the lower deck's floor (top at 1.1)
+ON_FLOOR = 2.05  # the player's origin there
+
+
+def lower_deck(partitions):
+    """The lower deck inside the hull (which the level manager hides for these missions): a
+    corridor 10 wide and 44 long with pipes, lamps and crates, and partition walls with a
+    doorway at the given z."""
+    steel, dark = "#6A7178", "#3A3F45"
+    parts = [
+        part("Floor", "Cube", ship(0, 1.0, 2), [10.4, 0.2, 44.4], "#50555B"),
+        part("Ceiling", "Cube", ship(0, 4.8, 2), [10.4, 0.2, 44.4], dark),
+        part("Wall Port", "Cube", ship(-5.2, 2.9, 2), [0.3, 3.8, 44.4], steel),
+        part("Wall Starboard", "Cube", ship(5.2, 2.9, 2), [0.3, 3.8, 44.4], steel),
+        part("Wall Aft", "Cube", ship(0, 2.9, -20.2), [10.4, 3.8, 0.3], steel),
+        part("Wall Fore", "Cube", ship(0, 2.9, 24.2), [10.4, 3.8, 0.3], steel),
+        part("Pipe Port", "Cylinder", ship(-4.3, 4.3, 2), [0.35, 22, 0.35], "#8C6A3A", rot=[90, 0, 0], collider=False),
+        part("Pipe Starboard", "Cylinder", ship(3.8, 4.4, 2), [0.25, 22, 0.25], "#7A8088", rot=[90, 0, 0], collider=False),
+        part("Floor Stripe", "Cube", ship(0, 1.11, 2), [0.4, 0.01, 44], "#C9A23A", collider=False),
+    ]
+    for i, z in enumerate(range(-16, 24, 8)):
+        parts.append(part(f"Lamp {i + 1}", "Cube", ship(0, 4.65, z), [1.2, 0.1, 0.4], {"color": "#FFF2C0", "emission": "#FFE8A0"},
+                          collider=False))
+    for i, z in enumerate(partitions):
+        parts.append(part(f"Bulkhead {i + 1} Port", "Cube", ship(-3.225, 2.9, z), [3.75, 3.8, 0.3], steel))
+        parts.append(part(f"Bulkhead {i + 1} Starboard", "Cube", ship(3.225, 2.9, z), [3.75, 3.8, 0.3], steel))
+        parts.append(part(f"Bulkhead {i + 1} Lintel", "Cube", ship(0, 4.3, z), [2.7, 1.0, 0.3], steel))
+    return parts
+
+
+def crate(name, x, z, size=1.2, color="#7A5A3C"):
+    return part(name, "Cube", ship(x, 1.1 + size / 2, z), [size, size, size], color)
+
+
+# --- mission 4: the guards down in the ship. The ship's outside is hidden; the player fights
+# through the lower deck's corridor with the assault rifle (weapon 2), under the camera's
+# colour grading from the briefing on.
+def mission4():
+    lines = ["Go below and kill all the guards down in the ship: three of them", "Two guards left below deck",
+             "One guard left below deck"]
+    level = level_record(4, 3, lines, 2, 0, reward_bands(800, 1600, 4))
+    fight = dict(sight=24, shoot=22, damage=4.0, rate=1.0, inaccuracy=4.0, walk=1.4, run=2.8)
+    objects = [
+        spawn(4, ship(0, ON_FLOOR, 21), 180),
+        obj("Level 4", oid="level4", active=False, children=[
+            controls_layout(4),
+            *lower_deck([8, -8]),
+            crate("Crate 1", -3.2, 14), crate("Crate 2", 3.4, 11, 1.0), crate("Crate 3", 2.6, 2),
+            crate("Crate 4", -3.0, -3, 1.4, "#5E6B45"), crate("Crate 5", 3.0, -14), crate("Crate 6", -3.4, -17, 1.0),
+            route("Corridor Round", [ship(-2, FLOOR, 5), ship(2, FLOOR, -3)]),
+            soldier("Guard 1", ship(-2, FLOOR, 5), 0, components=ai("level4/Corridor Round", **fight)),
+            soldier("Guard 2", ship(3, FLOOR, -6), 0, components=ai(**fight)),
+            soldier("Guard 3", ship(-1.5, FLOOR, -15), 0, components=ai(**fight)),
+        ]),
+    ]
+    return level, objects
+
+
+# --- mission 5: the bomb on the lower deck's gate. The player watches (the gate camera) as our
+# commando carries the charge to the gate; once he is there he follows the player, the charge
+# blows the gate open, the look pad and the full controls come back, and the two guards of the
+# engine room behind it must fall. The commando must not: he is one of ours.
+def mission5():
+    lines = ["Place the bomb on the lower deck's gate and clear the engine room: two guards",
+             "One guard left in the engine room"]
+    level = level_record(5, 2, lines, 2, 30)
+    fight = dict(sight=24, shoot=22, damage=4.0, rate=1.0, inaccuracy=4.0, walk=1.4, run=2.8)
+    carry = [ship(1.2, FLOOR, 12), ship(0.5, FLOOR, 7.6)]
+    objects = [
+        spawn(5, ship(0, ON_FLOOR, 20), 180),
+        obj("Level 5", oid="level5", active=False, children=[
+            controls_layout(5),
+            *lower_deck([-8]),
+            crate("Crate 1", -3.2, 16), crate("Crate 2", 3.0, -4, 1.4, "#5E6B45"), crate("Crate 3", -2.8, -13),
+            part("Engine", "Cube", ship(2.5, 2.3, -15), [3.0, 2.4, 5.0], "#8A3A2E"),
+            obj("Gate", oid="gate", children=[
+                part("Leaf", "Cube", ship(0, 2.9, 6), [10.1, 3.6, 0.4], "#6B4A3A"),
+                part("Wheel", "Cylinder", ship(0, 2.7, 6.25), [0.9, 0.05, 0.9], "#C9A23A", rot=[90, 0, 0], collider=False),
+                part("Warning", "Cube", ship(0, 3.9, 6.22), [3.0, 0.4, 0.02], "#E0B040", collider=False),
+            ]),
+            obj("Charge On Gate", active=False, oid="gateCharge", children=[
+                part("Pack", "Cube", ship(0.5, 2.2, 6.35), [0.5, 0.6, 0.25], {"color": "#B0301E", "emission": "#400800"},
+                     collider=False),
+            ], components=[{"type": "BombExpolsion", "expolsion": {"prefab": "SeaExplosion"}, "Door": "gate",
+                            "CameraLevel5": "level5/Gate Camera", "LookTrackPad": "rig/Hud/Controls/Trackpad"}]),
+            obj("Gate Camera", pos=ship(3, 3.8, 18), rot=[6, -166, 0],
+                components=[{"type": "Camera", "fieldOfView": 55, "depth": 5, "farClipPlane": 200, "backgroundColor": "#202428"}]),
+            # The commando's charge meets this zone at the gate.
+            trigger("Gate Zone", ship(0, 2.3, 7.2), [4, 1.5, 1.4], [{
+                "type": "DoorDestory", "NPCGOOD": "level5/SoldierGoodNPC", "bomb": "gateCharge",
+                "follow": "voice_enemy_down", "letsgo": "voice_mission_complete", "lead": "voice_reloading"}]),
+            route("To The Gate", carry),
+            obj("SoldierGoodNPC", pos=ship(1.5, FLOOR, 17), rot=[0, 180, 0], prefab="SeaSoldier", overrides=COMMANDO,
+                components=ai("level5/To The Gate", once=True, sight=0, walk=1.5) + [
+                    {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
+                children=[obj("Charge", pos=[0, 0.2, 0.35], tag="box", components=[{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}],
+                              children=[part("Pack", "Cube", [0, 0, 0], [0.3, 0.3, 0.3], "#B0301E", collider=False)])]),
+            soldier("Gate Guard", ship(1, FLOOR, -10), 0, components=ai(**fight)),
+            soldier("Engine Room Guard", ship(-3, FLOOR, -17), 0, components=ai(**fight)),
+        ]),
+    ]
+    return level, objects
+
+
+def frigate(name, pos, yaw, course, crew):
+    """An enemy frigate of primitives (bow to +z, deck at y = 3.2) on its course, with crew."""
+    grey, dark = "#5A6670", "#3A424A"
+    return obj(name, pos=pos, rot=[0, yaw, 0], components=[
+        {"type": "PathFollower", "pathCreator": course, "speed": 4, "endOfPathInstruction": "Stop"},
+    ], children=[
+        part("Hull", "Cube", [0, 0.5, 0], [9, 5, 56], grey),
+        part("Bow", "Cube", [0, 0.5, 28], [6.36, 5, 6.36], grey, rot=[0, 45, 0]),
+        part("Boot Top", "Cube", [0, -1.2, 0], [9.2, 0.8, 56.2], "#7A2B24", collider=False),
+        part("Deck", "Cube", [0, 3.1, 0], [8.6, 0.2, 54], "#7D7A72"),
+        part("Superstructure", "Cube", [0, 5.2, -6], [6, 4, 12], "#8A96A0"),
+        part("Windows", "Cube", [0, 6.4, -6], [6.05, 0.8, 12.05], "#1E2A36", collider=False),
+        part("Mast", "Cylinder", [0, 10, -4], [0.3, 3, 0.3], "#9CA3AA", collider=False),
+        part("Radar", "Cube", [0, 12.6, -4], [2.6, 0.3, 0.4], "#E6E8EA", collider=False),
+        part("Turret", "Cube", [0, 3.95, 16], [2.5, 1.5, 3], dark),
+        part("Barrel", "Cylinder", [0, 4.2, 19], [0.25, 1.6, 0.25], "#2E3338", rot=[90, 0, 0], collider=False),
+        part("Flag", "Cube", [0, 9.6, -11.5], [0.03, 0.6, 1.0], "#8E2B24", collider=False),
+        *crew,
+    ])
+
+
+# --- mission 6: the incoming frigate. The enemy closes in from the south-east; its gunners on
+# deck and atop the bridge must fall before it comes alongside. The player holds the
+# starboard bridge wing.
+def mission6():
+    lines = ["An enemy frigate is closing in: take out its three gunners", "Two gunners left on the frigate",
+             "The last gunner on the frigate"]
+    level = level_record(6, 3, lines, 2, 30, reward_bands(900, 1800, 6))
+    crew = [
+        soldier("Gunner 1", [-2, 4.2, 10], -90),
+        soldier("Gunner 2", [2.5, 4.2, 2], -90),
+        soldier("Gunner 3", [0, 8.2, -6], -90),
+    ]
+    start = [470, 0, -170]
+    objects = [
+        spawn(6, ship(8, 15.4, -23.5), 112),
+        obj("Level 6", oid="level6", active=False, children=[
+            obj("Frigate Course", components=[{"type": "PathCreator", "curved": True, "points": [
+                start, [360, 0, -115], [285, 0, -72], [242, 0, -28]]}]),
+            frigate("Frigate", start, -63, "level6/Frigate Course", crew),
+        ]),
+    ]
+    return level, objects
+
+
+def orbit(center, radius, heights):
+    points = []
+    for i, h in enumerate(heights):
+        a = 2 * math.pi * i / len(heights)
+        points.append([round(center[0] + radius * math.sin(a), 2), h, round(center[2] + radius * math.cos(a), 2)])
+    return points
+
+
+# --- mission 7: the helicopter's machine-gun operators. An enemy gunship circles off the
+# starboard side; a gunner sits in each open door and fires at the player on deck.
+def mission7():
+    lines = ["A gunship circles the ship: shoot its two door gunners", "One door gunner left"]
+    level = level_record(7, 2, lines, 2, 0)
+    gun = dict(agent=False, sight=110, shoot=100, damage=3.0, rate=0.7, inaccuracy=3.0, fov=360)
+    gunners = [
+        soldier("Gunner Left", [-1.75, -0.55, 0.8], -90, components=ai(**gun)),
+        soldier("Gunner Right", [1.75, -0.55, 0.8], 90, components=ai(**gun)),
+    ]
+    course = orbit([205, 0, 30], 42, [26, 29, 27, 24, 26, 30, 28, 25])
+    objects = [
+        spawn(7, ship(6, ON_DECK, 10), 90),
+        obj("Level 7", oid="level7", active=False, children=[
+            obj("Gunship Orbit", components=[{"type": "PathCreator", "closed": True, "curved": True, "points": course}]),
+            obj("Gunship", pos=course[0], prefab="SeaHelicopter", components=[
+                {"type": "PathFollower", "pathCreator": "level7/Gunship Orbit", "speed": 9},
+            ], overrides={
+                "Cabin": {"components": [{"type": "MeshRenderer", "material": {"color": "#3A3F33"}}]},
+                "Tail Boom": {"components": [{"type": "MeshRenderer", "material": {"color": "#2A2E26"}}]},
+                "Rotor": {"components": [{"type": "Roatation", "speed": 20}]},
+            }, children=gunners),
+        ]),
+    ]
+    return level, objects
+
+
+# --- mission 8: the attack helicopter. The player hovers off the ship's port side in the open
+# door of our helicopter and clears the deck of six hostiles; three of our sailors are among
+# them and must not be shot. A red arrow leads from the helicopter to the next hostile.
+def mission8():
+    lines = ["Eliminate the six hostiles on deck; our sailors in white must live", "Five hostiles left",
+             "Four hostiles left", "Three hostiles left", "Two hostiles left", "The last hostile"]
+    level = level_record(8, 6, lines, 3, 0, reward_bands(1000, 2000, 8))
+    fight = dict(sight=70, shoot=60, damage=2.0, rate=0.5, inaccuracy=4.5)
+    heli_at = [112, 26, 28]
+    hostiles = [
+        ("Hostile 1", ship(-3, DECK, 26), "level8/Round 1"),
+        ("Hostile 2", ship(4, DECK, 36), None),
+        ("Hostile 3", ship(-6, DECK, -4), "level8/Round 2"),
+        ("Hostile 4", ship(5, DECK, 6), None),
+        ("Hostile 5", ship(-2, DECK, 46), None),
+        ("Hostile 6", ship(0, 15.4, -23.5), None),
+    ]
+    objects = [
+        spawn(8, [114.3, 25.95, 28], 90),
+        obj("Level 8", oid="level8", active=False, children=[
+            friendly_heli("Attack Heli", heli_at, 0),
+            part("Door Step", "Cube", [114.3, 24.9, 28], [1.8, 0.2, 3], "#2A2A2A"),
+            route("Round 1", [ship(-3, DECK, 26), ship(-6, DECK, 12)]),
+            route("Round 2", [ship(-6, DECK, -4), ship(-6, DECK, -18)]),
+            *[soldier(n, p, 270, components=ai(r, **fight)) for n, p, r in hostiles],
+            *[soldier(f"Sailor {i + 1}", p, 270, overrides=SAILOR, components=ai(follow=True, sight=0, walk=1.2, run=2.0))
+              for i, p in enumerate([ship(-1, DECK, 30), ship(2, DECK, 2), ship(-4, DECK, 18)])],
+            obj("Guide", components=[
+                {"type": "ArrowRenderer", "width": 0.25, "headLength": 1.6, "color": "#FF3B30"},
+                {"type": "pathchanger", "heli": "level8/Attack Heli", "Enemy": [f"level8/{n}" for n, _, _ in hostiles],
+                 "MinX": 0, "MinY": 3, "minZ": 0}]),
+        ]),
+    ]
+    return level, objects
+
+
+# --- mission 9: the bomb drones. Four suicide drones come in from every side for the radar on
+# the bridge; one that gets there loses the mission. They fall to the assault rifle (weapon 2).
+def mission9():
+    lines = ["Suicide drones are after the radar: switch to the assault rifle (2) and shoot all four down",
+             "Three drones left", "Two drones left", "The last drone"]
+    level = level_record(9, 4, lines, 1, 30)
+    radar = ship(0, 21.5, -28)
+    paths = [
+        ("West", [30, 30, -10], [100, 26, -8], 6),
+        ("North", [160, 35, 160], [152, 26, 40], 6),
+        ("East", [300, 32, 10], [200, 26, -4], 5),
+        ("South", [140, 40, -190], [148, 26, -60], 5.5),
+    ]
+    children = [trigger("Radar Zone", ship(0, 21.3, -28), [10, 7, 10], [{"type": "LevelTrigger"}])]
+    for i, (side, start, mid, speed) in enumerate(paths):
+        children.append(obj(f"Drone Path {side}", children=[obj("A", pos=mid), obj("B", pos=radar)]))
+        children.append(obj(f"Drone {i + 1}", pos=start, prefab="SeaDrone", components=[
+            {"type": "WaypointMover", "speed": speed,
+             "waypoints": [f"level9/Drone Path {side}/A", f"level9/Drone Path {side}/B"]}]))
+    objects = [
+        spawn(9, ship(-8, 15.4, -23.5), 270),
+        obj("Level 9", oid="level9", active=False, children=children),
+    ]
+    return level, objects
+
+
+# --- mission 10: the last mission. The enemy's leader holds the crow's nest while his two men
+# flee in a speedboat to the north-west; the player stands on the bow gun.
+def mission10():
+    lines = ["The last of them: the leader on the mast and two men fleeing in a speedboat", "Two of them left",
+             "The last one: then you can head back home"]
+    level = level_record(10, 3, lines, 2, 0, reward_bands(1500, 3000, 10))
+    boat_start = [140, 0, 112]
+    objects = [
+        spawn(10, ship(0, 9.55, 46), 320),
+        obj("Level 10", oid="level10", active=False, children=[
+            soldier("Leader", [150, 31.15, 26], 0),
+            obj("Escape Course", components=[{"type": "PathCreator", "curved": True, "points": [
+                boat_start, [110, 0, 180], [60, 0, 270], [-20, 0, 400]]}]),
+            obj("Speedboat", pos=boat_start, rot=[0, -25, 0], components=[
+                {"type": "PathFollower", "pathCreator": "level10/Escape Course", "speed": 6, "endOfPathInstruction": "Stop"},
+                {"type": "AudioSource", "clip": "engine_loop", "loop": True, "playOnAwake": True, "volume": 0.4, "spatialBlend": 0},
+            ], children=[
+                part("Hull", "Cube", [0, 0.2, 0], [2.4, 1.0, 7], "#2C3440"),
+                part("Bow", "Cube", [0, 0.2, 3.4], [1.7, 1.0, 1.7], "#2C3440", rot=[0, 45, 0]),
+                part("Deck", "Cube", [0, 0.75, 0], [2.2, 0.1, 6.6], "#6B6B6B"),
+                part("Console", "Cube", [0, 1.3, 0.8], [1.2, 1.0, 0.8], "#D9DDE0"),
+                soldier("Runner 1", [-0.5, 1.8, -1.2], 180),
+                soldier("Runner 2", [0.6, 1.8, -2.4], 180),
+            ]),
+        ]),
+    ]
+    return level, objects
+
+
+MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7]
 
 
 def build():
