@@ -472,7 +472,7 @@ def mission8():
              "Four hostiles left", "Three hostiles left", "Two hostiles left", "The last hostile"]
     level = level_record(8, 6, lines, 3, 0, reward_bands(1000, 2000, 8))
     fight = dict(sight=70, shoot=60, damage=2.0, rate=0.5, inaccuracy=4.5)
-    heli_at = [112, 26, 28]
+    heli_at = [112, 17, 28]
     hostiles = [
         ("Hostile 1", ship(-3, DECK, 26), "level8/Round 1"),
         ("Hostile 2", ship(4, DECK, 36), None),
@@ -482,10 +482,10 @@ def mission8():
         ("Hostile 6", ship(0, 15.4, -23.5), None),
     ]
     objects = [
-        spawn(8, [114.3, 25.95, 28], 90),
+        spawn(8, [114.3, 16.95, 28], 90),
         obj("Level 8", oid="level8", active=False, children=[
             friendly_heli("Attack Heli", heli_at, 0),
-            part("Door Step", "Cube", [114.3, 24.9, 28], [1.8, 0.2, 3], "#2A2A2A"),
+            part("Door Step", "Cube", [114.3, 15.9, 28], [1.8, 0.2, 3], "#2A2A2A"),
             route("Round 1", [ship(-3, DECK, 26), ship(-6, DECK, 12)]),
             route("Round 2", [ship(-6, DECK, -4), ship(-6, DECK, -18)]),
             *[soldier(n, p, 270, components=ai(r, **fight)) for n, p, r in hostiles],
@@ -555,7 +555,7 @@ def mission10():
     return level, objects
 
 
-MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7]
+MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7, mission8]
 
 
 def build():
