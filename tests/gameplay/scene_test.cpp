@@ -21,7 +21,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kMissions = 8;
+constexpr int kMissions = 9;
 
 class EveryMission : public GamePlayTest, public ::testing::WithParamInterface<int> {};
 

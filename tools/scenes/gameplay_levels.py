@@ -508,10 +508,10 @@ def mission9():
     level = level_record(9, 4, lines, 1, 30)
     radar = ship(0, 21.5, -28)
     paths = [
-        ("West", [30, 30, -10], [100, 26, -8], 6),
-        ("North", [160, 35, 160], [152, 26, 40], 6),
-        ("East", [300, 32, 10], [200, 26, -4], 5),
-        ("South", [140, 40, -190], [148, 26, -60], 5.5),
+        ("West", [40, 30, -10], [100, 26, -8], 4.5),
+        ("North", [160, 35, 160], [152, 26, 40], 5),
+        ("East", [300, 32, 10], [200, 26, -4], 4.5),
+        ("South", [140, 40, -190], [148, 26, -60], 5),
     ]
     children = [trigger("Radar Zone", ship(0, 21.3, -28), [10, 7, 10], [{"type": "LevelTrigger"}])]
     for i, (side, start, mid, speed) in enumerate(paths):
@@ -555,7 +555,7 @@ def mission10():
     return level, objects
 
 
-MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7, mission8]
+MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7, mission8, mission9]
 
 
 def build():
