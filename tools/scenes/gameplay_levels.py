@@ -555,7 +555,7 @@ def mission10():
     return level, objects
 
 
-MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7, mission8, mission9]
+MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7, mission8, mission9, mission10]
 
 
 def build():
