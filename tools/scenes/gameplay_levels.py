@@ -181,10 +181,9 @@ def mission1():
             # The counter-terrorists' helicopter and the route it flies in on.
             obj("Heli Route", components=[{"type": "PathCreator", "curved": True, "points": [
                 [200, 45, 340], [178, 36, 170], [166, 28, 70], [156, 20, 10], [150, 9, -25], [150, 7.8, -25]]}]),
-            obj("Rescue Heli", pos=[200, 45, 340], prefab="SeaHelicopter", components=[
+            friendly_heli("Rescue Heli", [200, 45, 340], 0, components=[
                 {"type": "PathFollower", "pathCreator": "level1/Heli Route", "speed": 14, "endOfPathInstruction": "Stop"},
-            ], overrides={"Cabin": {"components": [{"type": "MeshRenderer", "material": {"color": "#D4D9DE"}}]},
-                          "Tail Boom": {"components": [{"type": "MeshRenderer", "material": {"color": "#2F5FA8"}}]}}),
+            ]),
             obj("Helicopters", components=[{"type": "ObjectSocut", "Pheli": "level1/Rescue Heli"}]),
             # Where it waits for the snipers to fall, and where it lands.
             trigger("Stopp1", [166, 28, 70], [4, 4, 4], [{"type": "PlanStop", "objconn": OBJCONN}]),
