@@ -21,7 +21,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kMissions = 7;
+constexpr int kMissions = 10;
 
 class EveryMission : public GamePlayTest, public ::testing::WithParamInterface<int> {};
 
@@ -76,8 +76,8 @@ TEST_F(GamePlayTest, EveryPlayableMissionHasALevelRecord) {
     Frames(1);
     auto* gc = Find<GameController>();
     ASSERT_NE(gc, nullptr);
-    EXPECT_EQ(gc->PlayableLevels, 10);
-    EXPECT_EQ(int(gc->Levels.size()), kMissions);
+    EXPECT_EQ(gc->PlayableLevels, kMissions);
+    EXPECT_EQ(int(gc->Levels.size()), gc->PlayableLevels);
     // Every game-over reason the missions can report has its text and icon.
     ASSERT_EQ(gc->States.size(), 5u);
     for (const GameOver& state : gc->States) {

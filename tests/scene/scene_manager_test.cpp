@@ -179,6 +179,31 @@ TEST_F(SceneManagerTest, StartUpLoadsASceneFileOutsideTheBuildList) {
     EXPECT_FALSE(SceneManager::LoadSceneNow("../scenes/Bench"));
 }
 
+TEST_F(SceneManagerTest, ASceneStartedOutsideTheBuildListLoadsItselfAgain) {
+    WriteScene("Bench", R"({"objects": [{"name": "BenchRoot"}]})");
+    WriteScene("Other", R"({"objects": [{"name": "OtherRoot"}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Bench"));
+    engine::Ref<GameObject> old = GameObject::Find("BenchRoot");
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0) SceneManager::LoadScene("Bench");
+        else SceneManager::ReloadActiveScene();
+        Frames(1);
+        EXPECT_FALSE(old) << "round " << round;
+        GameObject* fresh = GameObject::Find("BenchRoot");
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Bench");
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, -1);
+        old = fresh;
+    }
+    // Another scene outside the list is still out of reach.
+    engine::Log::ClearRing();
+    SceneManager::LoadScene("Other");
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Bench");
+    EXPECT_TRUE(old);
+    EXPECT_TRUE(engine::Log::Contains("Scene 'Other' couldn't be loaded because it has not been added"));
+}
+
 TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndNothingChanges) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
     engine::Ref<GameObject> root = GameObject::Find("MenuRoot");

@@ -181,10 +181,9 @@ def mission1():
             # The counter-terrorists' helicopter and the route it flies in on.
             obj("Heli Route", components=[{"type": "PathCreator", "curved": True, "points": [
                 [200, 45, 340], [178, 36, 170], [166, 28, 70], [156, 20, 10], [150, 9, -25], [150, 7.8, -25]]}]),
-            obj("Rescue Heli", pos=[200, 45, 340], prefab="SeaHelicopter", components=[
+            friendly_heli("Rescue Heli", [200, 45, 340], 0, components=[
                 {"type": "PathFollower", "pathCreator": "level1/Heli Route", "speed": 14, "endOfPathInstruction": "Stop"},
-            ], overrides={"Cabin": {"components": [{"type": "MeshRenderer", "material": {"color": "#D4D9DE"}}]},
-                          "Tail Boom": {"components": [{"type": "MeshRenderer", "material": {"color": "#2F5FA8"}}]}}),
+            ]),
             obj("Helicopters", components=[{"type": "ObjectSocut", "Pheli": "level1/Rescue Heli"}]),
             # Where it waits for the snipers to fall, and where it lands.
             trigger("Stopp1", [166, 28, 70], [4, 4, 4], [{"type": "PlanStop", "objconn": OBJCONN}]),
@@ -472,7 +471,7 @@ def mission8():
              "Four hostiles left", "Three hostiles left", "Two hostiles left", "The last hostile"]
     level = level_record(8, 6, lines, 3, 0, reward_bands(1000, 2000, 8))
     fight = dict(sight=70, shoot=60, damage=2.0, rate=0.5, inaccuracy=4.5)
-    heli_at = [112, 26, 28]
+    heli_at = [112, 17, 28]
     hostiles = [
         ("Hostile 1", ship(-3, DECK, 26), "level8/Round 1"),
         ("Hostile 2", ship(4, DECK, 36), None),
@@ -482,10 +481,10 @@ def mission8():
         ("Hostile 6", ship(0, 15.4, -23.5), None),
     ]
     objects = [
-        spawn(8, [114.3, 25.95, 28], 90),
+        spawn(8, [114.3, 16.95, 28], 90),
         obj("Level 8", oid="level8", active=False, children=[
             friendly_heli("Attack Heli", heli_at, 0),
-            part("Door Step", "Cube", [114.3, 24.9, 28], [1.8, 0.2, 3], "#2A2A2A"),
+            part("Door Step", "Cube", [114.3, 15.9, 28], [1.8, 0.2, 3], "#2A2A2A"),
             route("Round 1", [ship(-3, DECK, 26), ship(-6, DECK, 12)]),
             route("Round 2", [ship(-6, DECK, -4), ship(-6, DECK, -18)]),
             *[soldier(n, p, 270, components=ai(r, **fight)) for n, p, r in hostiles],
@@ -508,10 +507,10 @@ def mission9():
     level = level_record(9, 4, lines, 1, 30)
     radar = ship(0, 21.5, -28)
     paths = [
-        ("West", [30, 30, -10], [100, 26, -8], 6),
-        ("North", [160, 35, 160], [152, 26, 40], 6),
-        ("East", [300, 32, 10], [200, 26, -4], 5),
-        ("South", [140, 40, -190], [148, 26, -60], 5.5),
+        ("West", [40, 30, -10], [100, 26, -8], 4.5),
+        ("North", [160, 35, 160], [152, 26, 40], 5),
+        ("East", [300, 32, 10], [200, 26, -4], 4.5),
+        ("South", [140, 40, -190], [148, 26, -60], 5),
     ]
     children = [trigger("Radar Zone", ship(0, 21.3, -28), [10, 7, 10], [{"type": "LevelTrigger"}])]
     for i, (side, start, mid, speed) in enumerate(paths):
@@ -555,7 +554,7 @@ def mission10():
     return level, objects
 
 
-MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7]
+MISSIONS = [mission1, mission2, mission3, mission4, mission5, mission6, mission7, mission8, mission9, mission10]
 
 
 def build():

@@ -29,7 +29,8 @@ GREY = "#4A5A6A"
 HELP = ("Drag on the right of the screen or move the mouse to look.  Zoom (right click, or the ZOOM button)\n"
         "steps the scope in; the slider on the right sets its power, the wheel too.  Wait for the reticle\n"
         "to turn green on a head or a body, then FIRE (left click): the bullet camera rides the shot.\n"
-        "R reloads, 1-3 or the WEAPON button change weapons, WASD and the stick walk.")
+        "R reloads, 1-3 or the WEAPON button change weapons, WASD and the stick walk.  P pauses, Space\n"
+        "goes on from the briefing, Escape frees the mouse.  A game pad works the same controls.")
 
 
 def show(target):
@@ -52,9 +53,12 @@ def modal(name, oid, title, body, buttons, title_color="#FFFFFF", height=300, ex
     if extra:
         box_children += extra
     count = len(buttons)
-    for i, (caption, calls, color) in enumerate(buttons):
+    for i, entry in enumerate(buttons):
+        caption, calls, color = entry[:3]
+        shortcut = entry[3] if len(entry) > 3 else None
         x = (i - (count - 1) / 2) * 170
-        box_children.append(button(caption, rect((0.5, 0), pos=(x, 50), size=(150, 52)), caption.upper(), calls, color))
+        box_children.append(button(caption, rect((0.5, 0), pos=(x, 50), size=(150, 52)), caption.upper(), calls, color,
+                                   shortcut=shortcut))
     return ui(name, FULL, [image(DIM), {"type": "ShowHide"}], [
         ui("Box", rect((0.5, 0.5), size=(720, height)), [image(PANEL)], box_children),
     ], oid=oid, active=False)
@@ -70,7 +74,7 @@ def build():
             ui("Timer Text", FULL, [text("00:00", 28, "#FFFFFF", "MiddleCenter", True)], oid="timerText"),
         ], oid="timer"),
         button("Pause Button", rect((1, 1), pos=(-20, -20), size=(110, 48), pivot=(1, 1)), "PAUSE",
-               [show("pause"), gc("PauseGame")], "#0E1822C8", 18),
+               [show("pause"), gc("PauseGame")], "#0E1822C8", 18, shortcut="Pause"),
         button("Help Button", rect((1, 1), pos=(-140, -20), size=(90, 48), pivot=(1, 1)), "HELP",
                [show("help"), gc("PauseGame")], "#0E1822C8", 18),
         ui("Countdown", rect((0.5, 1), pos=(90, -76), size=(300, 30), pivot=(0.5, 1)),
@@ -88,7 +92,7 @@ def build():
             ui("Dialogue Text", rect((0, 0), (1, 1), pos=(80, 18), size=(-230, -56)), [text("", 21, "#F2F5F8", "UpperLeft")],
                oid="dialogueText"),
             button("Okay", rect((1, 0), pos=(-24, 20), size=(140, 50), pivot=(1, 0)), "OK", [gc("OkayBtn")], GREEN, 22,
-                   oid="okay", interactable=False),
+                   oid="okay", interactable=False, shortcut="Jump"),
         ]),
     ], oid="dialogue", active=False)
 
@@ -102,11 +106,11 @@ def build():
     panels = [
         dialogue,
         modal("Pause Menu", "pause", "PAUSED", "The mission waits for you.", [
-            ("Resume", [hide("pause"), gc("ResumeGame")], GREEN),
+            ("Resume", [hide("pause"), gc("ResumeGame")], GREEN, "Pause"),
             ("Retry", [gc("RetryLevel")], BLUE),
             ("Quit", [show("exit")], GREY),
         ]),
-        modal("Help Screen", "help", "HOW TO PLAY", None, [("Got it", [hide("help"), gc("ResumeGame")], GREEN)], height=330,
+        modal("Help Screen", "help", "HOW TO PLAY", None, [("Got it", [hide("help"), gc("ResumeGame")], GREEN, "Jump")], height=330,
               extra=[ui("Body", rect((0, 1), (1, 1), (0, -150), (-50, 170), (0.5, 0.5)), [text(HELP, 16, "#D8E2EA", "UpperLeft")])]),
         modal("Game Exit", "exit", "LEAVE THE MISSION?", "Your progress in this mission is lost.", [
             ("Leave", [gc("MainMenu")], RED),
@@ -131,7 +135,7 @@ def build():
             ("Menu", [gc("MainMenu")], GREY),
         ], title_color="#FFD34D"),
         modal("Level Failed", "failed", "MISSION FAILED", None, [
-            ("Retry", [gc("RetryLevel")], GREEN),
+            ("Retry", [gc("RetryLevel")], GREEN, "Jump"),
             ("Missions", [gc("NextMission")], GREY),
             ("Menu", [gc("MainMenu")], GREY),
         ], title_color="#FF6A5A", extra=[reason]),

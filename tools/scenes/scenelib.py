@@ -130,11 +130,15 @@ def call(target, component, method, arg=None):
     return c
 
 
-def button(name, r, caption, calls, color="#2F80ED", size=20, oid=None, active=None, interactable=None):
+def button(name, r, caption, calls, color="#2F80ED", size=20, oid=None, active=None, interactable=None, shortcut=None):
+    """A button with its caption; `shortcut` names a control (key or pad button) pressing it."""
     b = {"type": "Button", "onClick": calls}
     if interactable is not None:
         b["interactable"] = interactable
-    return ui(name, r, [image(color), b], [label(caption, size)], oid=oid, active=active)
+    comps = [image(color), b]
+    if shortcut:
+        comps.append({"type": "ControlShortcut", "control": shortcut})
+    return ui(name, r, comps, [label(caption, size)], oid=oid, active=active)
 
 
 # --- writing ---

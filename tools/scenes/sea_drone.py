@@ -23,6 +23,7 @@ out = """// A bomb drone: a quadcopter with its charge slung below. It flies its
 {
   "name": "Drone",
   "tag": "Drone",
+  "transform": { "localScale": [1.8, 1.8, 1.8] },
   "components": [
     { "type": "BoxCollider", "size": [1.5, 0.5, 1.5] },
     { "type": "Rigidbody", "useGravity": false, "mass": 4 },

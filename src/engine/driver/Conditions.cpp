@@ -217,6 +217,12 @@ bool ReadFieldPath(const GameObject* go, const std::string& path, json::Value& o
     };
     const std::string fieldName = nextPart();
     const FieldInfo* field = type->FindField(fieldName);
+    // A behaviour's switch reads like a field, as the scene file and the dump write it.
+    if (!field && fieldName == "enabled" && rest == fieldName && type->IsA(Behaviour::StaticType())) {
+        out = json::Value(static_cast<const Behaviour*>(self)->enabled());
+        if (fieldType) *fieldType = "bool";
+        return true;
+    }
     if (!field) {
         std::string names;
         for (const FieldInfo* f : type->AllFields()) names += (names.empty() ? "" : ", ") + f->name;

@@ -40,7 +40,13 @@ struct AsyncLoad {
 
 class SceneSystem final : public EngineSystem {
 public:
-    std::optional<int> request;  // build index of the switch asked for this frame
+    // The switch asked for this frame: a build index, or -1 with the name of a scene started
+    // outside the build list that reloads itself.
+    struct Request {
+        int index = -1;
+        std::string name;
+    };
+    std::optional<Request> request;
     std::deque<AsyncLoad> loads;
     std::vector<std::pair<int, SceneManager::SceneLoaded>> loadedCallbacks;
     int nextToken = 1;
@@ -48,9 +54,10 @@ public:
 
     void EndOfFrame() override {
         if (request) {
-            const int index = *request;
+            const Request r = *request;
             request.reset();
-            SwitchTo(index);
+            if (r.index >= 0) SwitchTo(r.index);
+            else SwitchTo(r.name, -1);
         }
         StepAsync();
     }
@@ -199,11 +206,18 @@ void SceneManager::Reset() {
 
 void SceneManager::LoadScene(std::string_view name) {
     const int index = BuildList::IndexOf(name);
-    if (index < 0) {
-        Log::Error(NotInBuildList(name));
+    if (index >= 0) {
+        sys().request = SceneSystem::Request{index, {}};
         return;
     }
-    sys().request = index;
+    // A scene the game was started in with --scene, outside the build list, may load itself
+    // again (a retry); every other switch goes by the build list.
+    const Scene& active = GetActiveScene();
+    if (active.buildIndex < 0 && !active.name.empty() && active.name == name) {
+        sys().request = SceneSystem::Request{-1, active.name};
+        return;
+    }
+    Log::Error(NotInBuildList(name));
 }
 
 void SceneManager::LoadScene(int buildIndex) {
@@ -211,7 +225,7 @@ void SceneManager::LoadScene(int buildIndex) {
         Log::Error(IndexNotInBuildList(buildIndex));
         return;
     }
-    sys().request = buildIndex;
+    sys().request = SceneSystem::Request{buildIndex, {}};
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name) {

@@ -30,7 +30,9 @@ public:
     // templates and lists read so far. For tests and world resets.
     static void Reset();
 
-    // Switches at the end of the current frame. A later request in the same frame wins.
+    // Switches at the end of the current frame. A later request in the same frame wins. A
+    // scene outside the build list loads this way only as the active scene loading itself
+    // again (started with --scene, it can be retried).
     static void LoadScene(std::string_view name);
     static void LoadScene(int buildIndex);
     // Switches now, for the app's start-up and for tests; never from a script, whose own object
