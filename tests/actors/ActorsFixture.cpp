@@ -1,3 +1,4 @@
+#include "support/GameStatics.h"
 #include "ActorsFixture.h"
 
 #include <cstdio>
@@ -39,13 +40,7 @@ void ClipLog::Play(VoiceId, const AudioClip& clip, const VoiceStart& s) {
 namespace {
 
 void ResetShared() {
-    GameManager::instance.reset();
-    LevelManger::EnemyLength = 0;
-    LevelManger::instance.reset();
-    LevelMenu::levelMenu.reset();
-    PlanStop::Stop1 = PlanStop::Stop2 = false;
-    DoorDestory::play = false;
-    ShipTrigger::levelCheck = false;
+    ResetMissionStatics();
     ObjectSocut::PmanMove = false;
 }
 

@@ -1,3 +1,4 @@
+#include "support/GameStatics.h"
 #include "GamePlayFixture.h"
 
 #include <fstream>
@@ -37,14 +38,7 @@ using namespace engine;
 namespace {
 
 void ResetGame() {
-    GameManager::instance.reset();
-    SaveData::Instance.reset();
-    LevelManger::EnemyLength = 0;
-    LevelManger::instance.reset();
-    LevelMenu::levelMenu.reset();
-    PlanStop::Stop1 = PlanStop::Stop2 = false;
-    DoorDestory::play = false;
-    ShipTrigger::levelCheck = false;
+    ResetMissionStatics();
     follow::followChk = false;
     Gun::camDetachChk = false;
     Gun::instance.reset();
@@ -54,7 +48,6 @@ void ResetGame() {
     SmoothMouseLook::EnemyLocked = false;
     DamageManager::KilledAnimal = 0;
     DamageManager::isDead = false;
-    AudioListener::pause = false;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "support/GameStatics.h"
 #include "SeaFixture.h"
 
 #include "actors/DoorDestory.h"
@@ -27,15 +28,7 @@ using namespace engine;
 namespace {
 
 void ResetShared() {
-    GameManager::instance.reset();
-    SaveData::Instance.reset();
-    LevelManger::EnemyLength = 0;
-    LevelManger::instance.reset();
-    LevelMenu::levelMenu.reset();
-    PlanStop::Stop1 = PlanStop::Stop2 = false;
-    DoorDestory::play = false;
-    ShipTrigger::levelCheck = false;
-    AudioListener::pause = false;
+    ResetMissionStatics();
     CharacterDamage::onDeath.clear();
     FPSPlayer::onDamaged.clear();
 }
