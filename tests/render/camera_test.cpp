@@ -1,6 +1,9 @@
 // Camera matrices and screen mapping, the culling box test, layer masks and camera order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Screen.h"
@@ -99,6 +102,59 @@ TEST_F(CameraTest, CanSeeBoxesInsideTheViewVolumeOnly) {
         {"around the camera", {{0, 0, 0}, {50, 50, 50}}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(cam->CanSee(c.box), c.seen) << c.what;
+}
+
+// The frame's culling settles most boxes by their enclosing sphere; its answers must be those
+// of testing the eight corners, for a camera turned and moved off the origin.
+TEST_F(CameraTest, TheQuickViewVolumeTestAgreesWithTheCornerTest) {
+    Camera* cam = MakeCamera("Cam", {3, 2, -4}, Quaternion::Euler(10, 35, 5));
+    cam->farClipPlane = 60;
+    auto corners = [&](const Bounds& b) {
+        // Every corner beyond one plane puts the box out.
+        const Quaternion inv = Quaternion::Inverse(cam->transform->rotation());
+        const float hh = cam->orthographic ? cam->orthographicSize : std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f);
+        const float hw = hh * cam->aspect();
+        int out[6] = {};
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 p{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
+            const Vector3 c = inv * (p - cam->transform->position());
+            const float sx = cam->orthographic ? hw : c.z * hw, sy = cam->orthographic ? hh : c.z * hh;
+            out[0] += c.z < cam->nearClipPlane;
+            out[1] += c.z > cam->farClipPlane;
+            out[2] += c.x > sx;
+            out[3] += c.x < -sx;
+            out[4] += c.y > sy;
+            out[5] += c.y < -sy;
+        }
+        for (int n : out)
+            if (n == 8) return false;
+        return true;
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    for (bool ortho : {false, true}) {
+        cam->orthographic = ortho;
+        cam->orthographicSize = 6;
+        const Camera::ViewVolume view = cam->viewVolume();
+        int seen = 0, checked = 0;
+        for (int i = 0; i < 4000; ++i) {
+            // Around the view volume and across its planes, in the camera's frame.
+            const Vector3 local{next(-40, 40), next(-25, 25), next(-10, 70)};
+            const Vector3 centre = cam->transform->position() + cam->transform->rotation() * local;
+            const Bounds b{centre, {next(0.01f, 6), next(0.01f, 6), next(0.01f, 6)}};
+            const bool expected = corners(b);
+            ASSERT_EQ(view.Sees(b), expected) << "orthographic " << ortho << ", box at " << b.center.x << ", "
+                                              << b.center.y << ", " << b.center.z;
+            seen += expected;
+            ++checked;
+        }
+        // Both answers must have come up often, or the table above proves little.
+        EXPECT_GT(seen, checked / 20);
+        EXPECT_LT(seen, checked - checked / 20);
+    }
 }
 
 TEST_F(CameraTest, CullingMaskSelectsLayers) {

@@ -139,35 +139,66 @@ void Camera::ScreenPointToRay(const Vector3& screen, Vector3& origin, Vector3& d
     direction = orthographic ? transform->forward() : (origin - transform->position()).normalized();
 }
 
-bool Camera::CanSee(const Bounds& b) const {
-    const Quaternion inv = Quaternion::Inverse(transform->rotation());
-    const Vector3 pos = transform->position();
-    float hw1, hh1;
-    HalfExtents(*this, 1.0f, hw1, hh1);
+bool Camera::CanSee(const Bounds& b) const { return viewVolume().Sees(b); }
+
+Camera::ViewVolume Camera::viewVolume() const {
+    ViewVolume v;
+    v.toCamera = Quaternion::Inverse(transform->rotation());
+    v.eye = transform->position();
+    HalfExtents(*this, 1.0f, v.halfWidth, v.halfHeight);
+    v.nearClip = nearClipPlane;
+    v.farClip = farClipPlane;
+    v.orthographic = orthographic;
+    return v;
+}
+
+bool Camera::ViewVolume::Sees(const Bounds& b) const {
+    const float hw1 = halfWidth, hh1 = halfHeight;
+    // Most boxes are settled by their enclosing sphere: wholly outside one plane, or wholly
+    // inside all of them. Only the rest need their corners, which give the same answer.
+    const Vector3 c = toCamera * (b.center - eye);
+    const float r = b.extents.magnitude();
+    bool inside = c.z - r >= nearClip && c.z + r <= farClip;
+    if (c.z + r < nearClip || c.z - r > farClip) return false;
+    if (orthographic) {
+        if (c.x - r > hw1 || c.x + r < -hw1 || c.y - r > hh1 || c.y + r < -hh1) return false;
+        inside = inside && c.x + r <= hw1 && c.x - r >= -hw1 && c.y + r <= hh1 && c.y - r >= -hh1;
+    } else {
+        // Signed distances to the four side planes through the eye, positive outside.
+        const float nx = 1.0f / std::sqrt(1.0f + hw1 * hw1), ny = 1.0f / std::sqrt(1.0f + hh1 * hh1);
+        const float d[4] = {(c.x - c.z * hw1) * nx, (-c.x - c.z * hw1) * nx, (c.y - c.z * hh1) * ny,
+                            (-c.y - c.z * hh1) * ny};
+        for (float dist : d) {
+            if (dist > r) return false;
+            if (dist > -r) inside = false;
+        }
+    }
+    if (inside) return true;
+
     // The box corners in camera space; the box is out when all corners are beyond one plane.
     Vector3 corners[8];
     for (int i = 0; i < 8; ++i) {
         const Vector3 p{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
-        corners[i] = inv * (p - pos);
+        corners[i] = toCamera * (p - eye);
     }
     auto allOut = [&](auto outside) {
-        for (const Vector3& c : corners)
-            if (!outside(c)) return false;
+        for (const Vector3& k : corners)
+            if (!outside(k)) return false;
         return true;
     };
-    if (allOut([&](const Vector3& c) { return c.z < nearClipPlane; })) return false;
-    if (allOut([&](const Vector3& c) { return c.z > farClipPlane; })) return false;
+    if (allOut([&](const Vector3& k) { return k.z < nearClip; })) return false;
+    if (allOut([&](const Vector3& k) { return k.z > farClip; })) return false;
     if (orthographic) {
-        if (allOut([&](const Vector3& c) { return c.x > hw1; }) || allOut([&](const Vector3& c) { return c.x < -hw1; }))
+        if (allOut([&](const Vector3& k) { return k.x > hw1; }) || allOut([&](const Vector3& k) { return k.x < -hw1; }))
             return false;
-        if (allOut([&](const Vector3& c) { return c.y > hh1; }) || allOut([&](const Vector3& c) { return c.y < -hh1; }))
+        if (allOut([&](const Vector3& k) { return k.y > hh1; }) || allOut([&](const Vector3& k) { return k.y < -hh1; }))
             return false;
         return true;
     }
-    if (allOut([&](const Vector3& c) { return c.x > c.z * hw1; })) return false;
-    if (allOut([&](const Vector3& c) { return c.x < -c.z * hw1; })) return false;
-    if (allOut([&](const Vector3& c) { return c.y > c.z * hh1; })) return false;
-    if (allOut([&](const Vector3& c) { return c.y < -c.z * hh1; })) return false;
+    if (allOut([&](const Vector3& k) { return k.x > k.z * hw1; })) return false;
+    if (allOut([&](const Vector3& k) { return k.x < -k.z * hw1; })) return false;
+    if (allOut([&](const Vector3& k) { return k.y > k.z * hh1; })) return false;
+    if (allOut([&](const Vector3& k) { return k.y < -k.z * hh1; })) return false;
     return true;
 }
 

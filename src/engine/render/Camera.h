@@ -73,6 +73,18 @@ public:
     // True when any part of the world-space box may be inside the view volume.
     bool CanSee(const Bounds& worldBounds) const;
 
+    // The view volume taken once, for testing many boxes against the same camera.
+    struct ViewVolume {
+        Quaternion toCamera;  // world to camera rotation
+        Vector3 eye;
+        float halfWidth = 0, halfHeight = 0;  // at distance 1 (perspective) or the whole view (orthographic)
+        float nearClip = 0, farClip = 0;
+        bool orthographic = false;
+        // Same answer as Camera::CanSee.
+        bool Sees(const Bounds& worldBounds) const;
+    };
+    ViewVolume viewVolume() const;
+
 private:
     int enableOrder_ = 0;
 };

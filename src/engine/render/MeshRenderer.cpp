@@ -18,7 +18,12 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) { t.base<Renderer>(); }
 const Mesh* MeshFilter::sharedMesh() const {
     if (custom_) return custom_.get();
     if (mesh.empty()) return nullptr;
+    if (resolved_ && resolvedName_ == mesh) return resolved_;
     const Mesh* m = Mesh::Builtin(mesh);
+    if (m) {
+        resolvedName_ = mesh;
+        resolved_ = m;
+    }
     if (!m && reported_ != mesh) {
         reported_ = mesh;
         Log::Warning("MeshFilter on \"" + gameObject->path() + "\": no mesh named \"" + mesh + "\"");

@@ -23,6 +23,10 @@ public:
 private:
     std::shared_ptr<Mesh> custom_;
     mutable std::string reported_;
+    // The built-in last resolved, for the name it was resolved for: the lookup folds case and
+    // searches a map, which is too slow to repeat for every renderer every frame.
+    mutable std::string resolvedName_;
+    mutable const Mesh* resolved_ = nullptr;
 };
 
 class MeshRenderer : public Renderer {

@@ -301,18 +301,33 @@ void RenderSystem::Render() {
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
+    // Each renderer's world box once a frame, whatever the number of cameras.
+    struct Candidate {
+        Renderer* renderer;
+        Bounds bounds;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(all.size());
+    for (Renderer* r : all) {
+        if (!r->isActiveAndEnabled()) continue;
+        Bounds b;
+        if (r->GetWorldBounds(b)) candidates.push_back({r, b});
+    }
     std::vector<Item> items;
     for (Camera* cam : Camera::allCameras()) {
         const Rect px = cam->pixelRect();
         if (px.width < 1 || px.height < 1) continue;
-        const Vector3 eye = cam->transform->position();
+        const Camera::ViewVolume view = cam->viewVolume();
         items.clear();
-        for (Renderer* r : all) {
-            if (!r->isActiveAndEnabled() || !cam->ShowsLayer(r->gameObject->layer)) continue;
-            Bounds b;
-            if (!r->GetWorldBounds(b) || !cam->CanSee(b)) continue;
+        for (const Candidate& c : candidates) {
+            Renderer* r = c.renderer;
+            if (!cam->ShowsLayer(r->gameObject->layer)) continue;
+            // Headless, the test only feeds the visibility messages: one camera seeing a
+            // renderer settles it.
+            if (!draw && r->seenThisFrame_) continue;
+            if (!view.Sees(c.bounds)) continue;
             r->seenThisFrame_ = true;
-            items.push_back({r, r->meshToDraw(), (b.center - eye).sqrMagnitude()});
+            if (draw) items.push_back({r, r->meshToDraw(), (c.bounds.center - view.eye).sqrMagnitude()});
         }
         if (draw) DrawCamera(*cam, px, items);
     }

@@ -1,0 +1,262 @@
+// The Sea missions' scene "GamePlay" in three measures:
+//  - a whole mission played by its driver script, headless: game seconds simulated per wall
+//    second ("x_realtime", on the game's unscaled clock; "x_scaled" on the slowed clock the
+//    bullet camera runs on), beside the goal of 500x;
+//  - the cost of one frame while the bullet camera rides a shot in slow motion, headless and
+//    in a 1280x720 window ("fps" is what that frame cost allows);
+//  - the load of "GamePlay" with all ten levels, from the start of the load to the end of
+//    the first frame, headless and in the window.
+// The window cases need a display: run under xvfb-run (make bench does).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/driver/Script.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiDraw.h"
+#include "engine/scene/SceneManager.h"
+#include "../tests/support/GameStatics.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+std::string DataDir(const char* name) {
+    const auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string SourceFile(const std::string& rel) { return std::string(LONGSHOT_ASSETS_DIR) + "/../" + rel; }
+
+bool ParseFile(const std::string& path, std::vector<engine::driver::Command>& commands, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto parsed = engine::driver::ParseScript(text);
+    if (!parsed.ok()) {
+        error = path + ": " + parsed.errors.front();
+        return false;
+    }
+    commands = std::move(parsed.commands);
+    return true;
+}
+
+bool Parse(const std::string& text, std::vector<engine::driver::Command>& commands) {
+    auto parsed = engine::driver::ParseScript(text);
+    commands = std::move(parsed.commands);
+    return parsed.ok();
+}
+
+app::Options MissionOptions(bool headless, const char* dir, int mission) {
+    app::Options o;
+    o.headless = headless;
+    o.scene = "GamePlay";
+    o.mission = mission;
+    o.dataDir = DataDir(dir);
+    o.seed = 1;
+    return o;
+}
+
+// Mission 1 won as tests/e2e/sea_mission1_win.play wins it, from the scene load to the
+// completed panel.
+void BM_SeaMission1Scripted(benchmark::State& state) {
+    engine::Log::SetStderrLevel(std::getenv("BENCH_LOG") ? engine::LogLevel::Info : engine::LogLevel::Error);
+    std::vector<engine::driver::Command> commands;
+    std::string error;
+    if (!ParseFile(SourceFile("tests/e2e/sea_mission1_win.play"), commands, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double wall = 0.0, start = 0.0, cpu = 0.0, unscaled = 0.0, scaled = 0.0;
+    for (auto _ : state) {
+        const std::clock_t c0 = std::clock();
+        // Each play is a fresh start of the program: no log lines or mission state of the last.
+        engine::Log::ClearRing();
+        ResetMissionStatics();
+        app::App game(MissionOptions(true, "longshot-bench-mission", 1));
+        const auto t0 = Clock::now();
+        if (!game.Start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        start += Seconds(t0, Clock::now());
+        std::ostringstream out, err;
+        const int status = game.RunScript(commands, "sea_mission1_win.play", out, err);
+        const auto t1 = Clock::now();
+        if (status != 0) {
+            state.SkipWithError(("script failed: " + err.str()).c_str());
+            return;
+        }
+        state.SetIterationTime(Seconds(t0, t1));
+        wall += Seconds(t0, t1);
+        cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
+        unscaled += double(game.framesRun()) * game.frameSeconds();
+        scaled += engine::Time::timeAsDouble;
+        game.Shutdown();
+    }
+    state.counters["game_s"] = unscaled / double(state.iterations());
+    state.counters["start_ms"] = start / double(state.iterations()) * 1e3;
+    state.counters["x_realtime"] = unscaled / wall;
+    state.counters["x_scaled"] = scaled / wall;
+    // The same on the processor time the program used: the store's flushes to disk and a busy
+    // machine do not count.
+    state.counters["x_cpu"] = unscaled / cpu;
+}
+BENCHMARK(BM_SeaMission1Scripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Up to the moment the bullet camera takes over: briefing closed, scope in, first sniper
+// under the reticle, shot fired.
+constexpr const char* kToBulletCamera = R"(
+until interactable Okay 15
+click Okay
+aim "Sniper 1"
+hold Zoom
+frames 1
+release Zoom
+run 1
+aim "Sniper 1"
+frames 2
+hold Fire
+frames 1
+release Fire
+until field "Bullet Camera" Camera.enabled true 5
+)";
+
+bool BulletCameraOn() {
+    engine::GameObject* go = engine::GameObject::Find("Bullet Camera");
+    const engine::Camera* cam = go ? go->GetComponent<engine::Camera>() : nullptr;
+    return cam && cam->isActiveAndEnabled();
+}
+
+// Frames of the bullet camera, each shot set up again (outside the timing) once the bullet
+// has landed and the camera handed back.
+void BulletCameraFrames(benchmark::State& state, bool headless) {
+    if (!headless && !HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    std::vector<engine::driver::Command> setup;
+    Parse(kToBulletCamera, setup);
+    app::App game(MissionOptions(headless, "longshot-bench-bulletcam", 1));
+    std::string error;
+    if (!game.Start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::ostringstream out, err;
+    auto arm = [&] {
+        if (game.RunScript(setup, "bullet camera set-up", out, err) != 0) return false;
+        return true;
+    };
+    if (!arm()) {
+        state.SkipWithError(("set-up failed: " + err.str()).c_str());
+        return;
+    }
+    long long frames = 0, shots = 1;
+    double calls = 0, uiCalls = 0, triangles = 0, wall = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        game.Step();
+        ++frames;
+        calls += engine::Renderer::drawCalls() + engine::UiDrawer::drawCalls();
+        uiCalls += engine::UiDrawer::drawCalls();
+        triangles += double(engine::Renderer::trianglesDrawn());
+        wall += Seconds(t0, Clock::now());
+        if (!BulletCameraOn()) {
+            state.PauseTiming();
+            engine::SceneManager::LoadScene("GamePlay");
+            game.Step();
+            const bool ok = arm();
+            state.ResumeTiming();
+            if (!ok) {
+                state.SkipWithError(("set-up failed: " + err.str()).c_str());
+                break;
+            }
+            ++shots;
+        }
+    }
+    state.counters["shots"] = double(shots);
+    if (!headless && frames > 0) {
+        state.counters["draw_calls"] = calls / double(frames);
+        state.counters["ui_draw_calls"] = uiCalls / double(frames);
+        state.counters["triangles"] = triangles / double(frames);
+    }
+    // Frames a wall-clock second could hold at this cost (the shots' set-up left out).
+    if (wall > 0) state.counters["fps"] = double(frames) / wall;
+    game.Shutdown();
+}
+
+void BM_BulletCameraFrameHeadless(benchmark::State& state) { BulletCameraFrames(state, true); }
+void BM_BulletCameraFrameWindow(benchmark::State& state) { BulletCameraFrames(state, false); }
+BENCHMARK(BM_BulletCameraFrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BulletCameraFrameWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The load of "GamePlay" from another scene, as the cut-scenes start it: the scene file,
+// its objects and prefabs, all ten levels, then the mission set-up of the first frame.
+void GamePlayLoad(benchmark::State& state, bool headless) {
+    if (!headless && !HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    app::Options o = MissionOptions(headless, "longshot-bench-load", 3);
+    o.scene = "Gallery";
+    app::App game(o);
+    std::string error;
+    if (!game.Start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game.Step();
+    double load = 0.0, first = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!engine::SceneManager::LoadSceneNow("GamePlay")) {
+            state.SkipWithError("GamePlay did not load");
+            break;
+        }
+        const auto t1 = Clock::now();
+        game.Step();
+        const auto t2 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t2));
+        load += Seconds(t0, t1);
+        first += Seconds(t1, t2);
+    }
+    const double n = double(state.iterations());
+    state.counters["load_ms"] = load / n * 1e3;
+    state.counters["first_frame_ms"] = first / n * 1e3;
+    game.Shutdown();
+}
+
+void BM_GamePlayLoadHeadless(benchmark::State& state) { GamePlayLoad(state, true); }
+void BM_GamePlayLoadWindow(benchmark::State& state) { GamePlayLoad(state, false); }
+BENCHMARK(BM_GamePlayLoadHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GamePlayLoadWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
