@@ -273,7 +273,7 @@ def mission3():
             obj("Bomber", pos=walk[0], rot=[0, 180, 0], prefab="SeaSoldier",
                 components=ai("level3/Walkway", once=True, sight=0, walk=1.1) + [{"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
                 children=[part("Charge", "Cube", [0, 0.3, -0.28], [0.4, 0.5, 0.2], {"color": "#B0301E", "emission": "#400800"}, collider=False)]),
-            soldier("Deck Guard", ship(3, DECK, -10), 0, components=ai(sight=40, shoot=40, damage=4.0)),
+            soldier("Deck Guard", ship(-7, DECK, -8), 0, components=ai(sight=40, shoot=40, damage=4.0)),
         ]),
     ]
     return level, objects
