@@ -143,7 +143,10 @@ void Gun::FixedUpdate() {
 }
 
 void Gun::Update() {
-    if (!bullet && Time::timeScale != 1.0f && time) time->DoSlowotion(1.0f, 1.0f);
+    // Normal time again once the shot's slow motion is over. Only a slow motion the time
+    // manager was asked for is undone: a pause or the result panel's freeze sets the scale
+    // on its own and must hold.
+    if (!bullet && Time::timeScale != 1.0f && time && time->slowDownFactor != 1.0f) time->DoSlowotion(1.0f, 1.0f);
     if (!Zooming && mainSlider) mainSlider->SetValue(0.0f);
     if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
 

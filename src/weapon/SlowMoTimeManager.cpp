@@ -21,6 +21,9 @@ void SlowMoTimeManager::DoSlowotion(float timeValue, float duration) {
 }
 
 void SlowMoTimeManager::Update() {
+    // The step runs while a slow motion is under way, from the request until the request for
+    // normal time; in between it would hold normal play, a pause or a freeze below 0.5.
+    if (slowDownFactor >= 1.0f) return;
     // A zero length would mean an instant recovery; the clamp below then gives the same.
     float scale = Time::timeScale;
     if (slowDownLength > 0.0f) scale += Time::unscaledDeltaTime / slowDownLength;

@@ -14,6 +14,7 @@
 #include "kits/rifle/DamageManager.h"
 #include "sniper/GamePlayUIManager.h"
 #include "weapon/Hit_Brain.h"
+#include "weapon/bulletDetector.h"
 #include "weapon/camRAy.h"
 
 namespace weapontest {
@@ -217,6 +218,25 @@ TEST_F(FollowedShotTest, AWallInFrontOfTheRunningRayLeavesTheCameraStanding) {
     EXPECT_LT(Vector3::Distance(rig.followCam->transform->position(), left), 1e-4f) << "it no longer rides";
     EXPECT_TRUE(rig.scope->enabled());
     EXPECT_FALSE(rig.followCam->enabled());
+}
+
+// Once the ride is over the rifle puts the shot's slow motion back to normal time, and only
+// that: a pause or the result panel's freeze set afterwards must hold while no bullet flies.
+TEST_F(FollowedShotTest, AfterTheRideOnlyTheShotsSlowMotionIsUndone) {
+    ASSERT_TRUE(LockedShot());
+    UntilBulletGone();
+    ASSERT_FLOAT_EQ(Time::timeScale, 1.0f);
+    for (float held : {0.0001f, 0.001f, 0.0f}) {
+        Time::timeScale = held;
+        Frames(5, kFrame);
+        EXPECT_FLOAT_EQ(Time::timeScale, held) << "a scale set outside the time manager";
+        Time::timeScale = 1.0f;
+    }
+    // A slow motion of the time manager with no bullet to follow ends the next frame.
+    bulletDetector::instance->slowMotionNow(0.3f, 400.0f);
+    Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
 }
 
 TEST_F(FollowedShotTest, DestroyingTheBulletEndsTheRideAndKeepsTheCamera) {

@@ -45,7 +45,8 @@ TEST_P(SlowMotionTest, ARequestSetsScaleAndStepAndTheScaleCreepsBackUpToAHalf) {
 INSTANTIATE_TEST_SUITE_P(Requests, SlowMotionTest,
                          ::testing::Values(SlowCase{0.5f, 300.0f, 0.1, 0.5f},
                                            SlowCase{0.004f, 400.0f, 0.1, 0.00425f},
-                                           SlowCase{1.0f, 1.0f, 0.1, 0.5f},
+                                           // normal time ends the slow motion: nothing creeps
+                                           SlowCase{1.0f, 1.0f, 0.1, 1.0f},
                                            SlowCase{0.3f, 400.0f, 0.2, 0.3005f}));
 
 TEST_F(WeaponTest, TheDetectorPassesRequestsToItsTimeManagerAndSetsTheLock) {
