@@ -2,9 +2,12 @@
 // stops them.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <stdexcept>
 
 #include "core_fixture.h"
+#include "engine/loop/AsyncOperation.h"
 
 using namespace engine;
 using namespace coretest;
@@ -312,6 +315,40 @@ TEST_F(CoroutineTest, WaitUntilResumesInTheFrameItsConditionTurnsTrue) {
     Step(8);
     EXPECT_EQ(until, 5);
     EXPECT_EQ(whileFrame, 5);
+}
+
+// A condition that owns what it tests (a shared load, say) goes with its routine when the
+// routine's object is destroyed mid-wait; nothing of it is used after that. The condition is
+// named before the wait, as the note on WaitUntil asks.
+TEST_F(CoroutineTest, AConditionOwningItsStateIsReleasedWithItsRoutine) {
+    NoFixedSteps();
+    Probe* p = MakeProbe("P");
+    auto state = std::make_shared<bool>(false);
+    std::weak_ptr<bool> seen = state;
+    p->StartCoroutine([](std::shared_ptr<bool> s) -> Routine {
+        const auto opened = [s] { return *s; };
+        co_await WaitUntil{opened};
+        co_await WaitWhile{[] { return false; }};
+    }(state));
+    state.reset();
+    Step(3);
+    EXPECT_FALSE(seen.expired()) << "the waiting condition keeps its state";
+    Object::Destroy(p->gameObject);
+    Step(2);
+    EXPECT_EQ(World::Get().scheduler().RoutineCount(), 0u);
+    EXPECT_TRUE(seen.expired());
+}
+
+TEST_F(CoroutineTest, AnAwaitedLoadIsReleasedWithItsRoutine) {
+    NoFixedSteps();
+    Probe* p = MakeProbe("P");
+    auto op = std::make_shared<AsyncOperation>();
+    p->StartCoroutine([](std::shared_ptr<AsyncOperation> load) -> Routine { co_await load; }(op));
+    Step(3);
+    EXPECT_GT(op.use_count(), 1) << "the waiting routine holds the load";
+    Object::Destroy(p->gameObject);
+    Step(2);
+    EXPECT_EQ(op.use_count(), 1);
 }
 
 TEST_F(CoroutineTest, AFailingConditionIsLoggedAndEndsItsRoutine) {

@@ -131,24 +131,36 @@ using NextFrame = detail::SimpleWait<WaitState::NextFrame>;          // one fram
 using EndOfFrame = detail::SimpleWait<WaitState::EndOfFrame>;        // after this frame's drawing
 using WaitForFixedUpdate = detail::SimpleWait<WaitState::FixedUpdate>;
 
+// g++ 12 destroys some temporaries of a `co_await` expression twice when the routine is
+// destroyed while waiting there (its object gone mid-wait): braced aggregates with members
+// that own memory, and lambdas written inside the expression. So these waits have
+// constructors, hand their condition over to the routine when they suspend, and a condition
+// that captures anything owning (a shared pointer, a string) is named before the wait:
+//     const auto loaded = [op] { return op->isDone; };
+//     co_await WaitUntil{loaded};
+// Lambdas capturing only pointers, references and plain values may be written in place.
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F&& condition) : predicate(std::forward<F>(condition)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
+    void await_suspend(Routine::Handle h) {
         auto& w = h.promise().wait;
         w = {};
         w.kind = WaitState::Until;
         w.startFrame = detail::CurrentFrame();
-        w.predicate = predicate;
+        w.predicate = std::exchange(predicate, nullptr);
     }
     void await_resume() const noexcept {}
 };
 
 struct WaitWhile {
+    template <class F>
+    explicit WaitWhile(F&& condition) : predicate(std::forward<F>(condition)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        WaitUntil{[p = predicate] { return !p(); }}.await_suspend(h);
+    void await_suspend(Routine::Handle h) {
+        WaitUntil{[p = std::exchange(predicate, nullptr)] { return !p(); }}.await_suspend(h);
     }
     void await_resume() const noexcept {}
 };
@@ -157,7 +169,7 @@ struct WaitWhile {
 struct AwaitAsync {
     std::shared_ptr<AsyncOperation> op;
     bool await_ready() const noexcept;
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 inline AwaitAsync operator co_await(std::shared_ptr<AsyncOperation> op) { return AwaitAsync{std::move(op)}; }

@@ -55,8 +55,8 @@ void Coroutine::await_suspend(Routine::Handle h) const {
 
 bool AwaitAsync::await_ready() const noexcept { return !op || op->isDone; }
 
-void AwaitAsync::await_suspend(Routine::Handle h) const {
-    WaitUntil{[op = op] { return op->isDone; }}.await_suspend(h);
+void AwaitAsync::await_suspend(Routine::Handle h) {
+    WaitUntil{[op = std::exchange(op, nullptr)] { return op->isDone; }}.await_suspend(h);
 }
 
 // ---------------------------------------------------------------------------------------------
