@@ -137,7 +137,7 @@ void PlayerSelection::PlayLevel() {
 
 Routine PlayerSelection::WaitForLoad() {
     std::shared_ptr<AsyncOperation> op = async;
-    co_await WaitUntil{[op] { return op->isDone; }};
+    co_await op;
 }
 
 void PlayerSelection::Update() {
