@@ -41,9 +41,7 @@ void PlaceOver(GameObject& marker, const GameObject& target, float up) {
 }
 
 void RequestInterstitial() {
-    // By name until the ad manager's definitions are in this build.
-    if (AdsScript::instance)
-        AdsScript::instance->gameObject->SendMessage("LevelComplete", {}, SendMessageOptions::DontRequireReceiver);
+    if (AdsScript::instance) AdsScript::instance->LevelComplete();
 }
 
 void SetAttention(const Ref<GameObject>& button, bool on) {
