@@ -134,8 +134,8 @@ void LevelSelection::RefreshLevels(const std::vector<Ref<Button>>& buttons, int 
 }
 
 void LevelSelection::Update() {
-    // Escape stands in for the phone's back key.
-    if (Input::GetKey(kBackKey)) SceneManager::LoadScene("MainMenu");
+    // Escape stands in for the phone's back key (a tap quicker than a frame counts too).
+    if (Input::GetKey(kBackKey) || Input::GetKeyDown(kBackKey)) SceneManager::LoadScene("MainMenu");
     if (async) MenuScreens::ShowProgress(FillBar, *async);
 }
 

@@ -94,8 +94,9 @@ void MainMenu2::Start() {
 }
 
 void MainMenu2::Update() {
-    // Escape stands in for the phone's back key; held, it keeps the question up.
-    if (Input::GetKey(kBackKey)) setActiveExit();
+    // Escape stands in for the phone's back key; held, it keeps the question up, and a tap
+    // quicker than a frame still counts.
+    if (Input::GetKey(kBackKey) || Input::GetKeyDown(kBackKey)) setActiveExit();
     if (async) MenuScreens::ShowProgress(FillBar, *async);
 }
 

@@ -218,7 +218,8 @@ def main_menu():
 
 
 def toggle(name, oid, r, caption, method):
-    return ui(name, r, [{"type": "Toggle", "isOn": True, "graphic": oid + "/Box/Check", "targetGraphic": oid + "/Box",
+    # The clear image takes the press anywhere on the toggle, the label included.
+    return ui(name, r, [image("#00000000"), {"type": "Toggle", "isOn": True, "graphic": oid + "/Box/Check", "targetGraphic": oid + "/Box",
                          "onValueChanged": [click(), call("sound", "SoundController", method)],
                          "highlightedColor": "#FFE9B0", "pressedColor": "#B0B8C0"}], [
         ui("Box", rect((0, 0.5), pos=(0, 0), size=(36, 36), pivot=(0, 0.5)), [image("#2A3E50")], [
