@@ -134,6 +134,24 @@ TEST_F(LevelSelectionTest, TheProgressDecidesTheButtonsAndTheMarkers) {
     }
 }
 
+TEST_F(LevelSelectionTest, AMissingSeaButtonEndsTheSeaPartOnlyAndSaysNothing) {
+    SaveData::Replace(SaveData(6, 0));
+    GameManager::Instance()->Initialized = true;
+    PlayerPrefs::SetInt("Unlocked", 2);
+    Make(true, 11);
+    sel->LevelButtons[3] = Ref<Button>();
+    const Vector2 markersAt = OnScreen(sel->SpinEffect);
+    ASSERT_EQ(OnScreen(sel->ArrowIndicator), markersAt);
+    Go();
+    EXPECT_TRUE(sel->LevelButtons[2]->interactable);
+    EXPECT_FALSE(sel->LevelButtons[4]->interactable) << "the buttons after the gap stay as the scene has them";
+    EXPECT_EQ(OnScreen(sel->SpinEffect), markersAt) << "the Sea markers stay where they were";
+    EXPECT_EQ(OnScreen(sel->ArrowIndicator), markersAt);
+    EXPECT_EQ(Pressable(sel->cityLevels), "1110000000");
+    EXPECT_EQ(MarkedButton(sel->cityLevels, sel->SpinEffect1, sel->CityMapArrowIndicator), 2);
+    EXPECT_EQ(Log::ErrorCount(), 0u);
+}
+
 TEST_F(LevelSelectionTest, StartUpClearsTheBarTimeAndPauseAndLoadsTheProgress) {
     StoreProgress(4);
     Time::timeScale = 0.001f;

@@ -187,6 +187,11 @@ TEST_F(MenuTest, TheBackKeyAsksBeforeQuittingAndOnlyYesQuits) {
     menu->ExitDialogue->SetActive(false);
     Frames(1);
     EXPECT_FALSE(menu->ExitDialogue->activeSelf());
+    // A tap quicker than a frame counts too.
+    Input::SetKey(kBackKey, true);
+    Input::SetKey(kBackKey, false);
+    Frames(1);
+    EXPECT_TRUE(menu->ExitDialogue->activeSelf());
     EXPECT_FALSE(Platform::QuitRequested());
 
     services::AnalyticsJournal::Clear();
