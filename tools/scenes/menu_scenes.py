@@ -130,7 +130,7 @@ def write(name, header, objects):
 # --- MainMenu ---
 
 HELP = ("Look through the scope and take out your targets before the clock runs out.\n\n"
-        "Drag or move the mouse to aim, ZOOM to step the scope in, and FIRE when the reticle\n"
+        "Drag or move the mouse to aim, ZOOM to step the scope in, and FIRE when the reticle "
         "turns green on a head or a body: the bullet camera rides the shot.\n\n"
         "Never hit our own men. Finish the Sea missions to open the City and the Forest.")
 
@@ -178,7 +178,7 @@ def main_menu():
         toggle("Sound Toggle", "soundToggle", rect((0, 0.5), pos=(215, 0), size=(160, 40), pivot=(0, 0.5)), "SOUND", "ToggleSound"),
     ])
     panels = [
-        modal("Help Screen", "help", "HOW TO PLAY", HELP, [("Got it", [hide("help")], GREEN)], height=360, body_size=17),
+        modal("Help Screen", "help", "HOW TO PLAY", HELP, [("Got it", [hide("help")], GREEN)], height=380, body_size=17),
         modal("Exit Dialogue", "exit", "LEAVE LONGSHOT?", "The general will be waiting for you.",
               [("Yes", [menu("Exit")], RED), ("No", [hide("exit")], GREEN)]),
         modal("Reset Dialogue", "reset", "RESET PROGRESS?", "Every Sea mission but the first is closed again.",
