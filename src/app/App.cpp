@@ -158,6 +158,8 @@ bool App::Start(std::string& error) {
         }
         InstallDisplay();
         InstallSound();
+        // A player in the window may follow the menus' links; scripted runs only log them.
+        Platform::SetExternalLinksEnabled(options_.script.empty());
     }
     OpenDevices();  // the bindings file, and in a window the controllers plugged in
     Input::InstallSystem();
@@ -247,6 +249,7 @@ void App::Shutdown() {
     AudioSystem::SetBackend(nullptr);  // closes the sound device
     background_ = BackgroundAudio{};
     Screen::SetDisplay({});
+    Platform::SetExternalLinksEnabled(false);
     UiDrawer::Uninstall();
     Renderer::Uninstall();
     CloseDevices();

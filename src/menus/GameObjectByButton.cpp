@@ -1,0 +1,15 @@
+#include "menus/GameObjectByButton.h"
+
+#include "engine/input/Input.h"
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(GameObjectByButton)
+void GameObjectByButton::Reflect(TypeBuilder<GameObjectByButton>& t) {
+    t.base<MonoBehaviour>().field<&GameObjectByButton::key>("key").field<&GameObjectByButton::target>("target");
+}
+
+void GameObjectByButton::Update() {
+    if (target && Input::GetKeyDown(key)) target->SetActive(!target->activeSelf());
+}

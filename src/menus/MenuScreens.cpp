@@ -1,0 +1,60 @@
+#include "menus/MenuScreens.h"
+
+#include "ads/AdsScript.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+using namespace engine;
+
+namespace MenuScreens {
+
+void LoadOrStay(std::string_view scene, const Ref<GameObject>& loadingScreen) {
+    SceneManager::LoadScene(scene);
+    if (SceneManager::GetBuildIndexByName(scene) < 0 && loadingScreen) loadingScreen->SetActive(false);
+}
+
+bool LoadFailed(const AsyncOperation& op) { return op.isDone && op.progress < 1.0f; }
+
+void ShowProgress(const Ref<Slider>& bar, const AsyncOperation& op) {
+    if (!bar) return;
+    bar->SetValue(op.progress >= 0.9f ? 1.0f : op.progress);
+}
+
+void PlaceOver(GameObject& marker, const GameObject& target, float up) {
+    auto* markerRect = dynamic_cast<RectTransform*>(marker.transform());
+    auto* targetRect = dynamic_cast<RectTransform*>(target.transform());
+    if (markerRect && targetRect) {
+        const UIFrame targetFrame = ComputeUIFrame(targetRect);
+        const Vector2 goal = targetFrame.pivotOnScreen + Vector2{0.0f, up * targetFrame.scale.y};
+        const Vector2 now = ComputeUIFrame(markerRect).pivotOnScreen;
+        Vector2 perUnit{1.0f, 1.0f};
+        if (Transform* parent = markerRect->parent()) perUnit = ComputeUIFrame(parent).scale;
+        if (perUnit.x == 0.0f || perUnit.y == 0.0f) return;
+        markerRect->anchoredPosition += Vector2{(goal.x - now.x) / perUnit.x, (goal.y - now.y) / perUnit.y};
+        return;
+    }
+    const Vector3 p = target.transform()->position();
+    marker.transform()->SetPosition(up == 0.0f ? p : Vector3{p.x, p.y + up, 0.0f});
+}
+
+void RequestInterstitial() {
+    if (AdsScript::instance) AdsScript::instance->LevelComplete();
+}
+
+void SetAttention(const Ref<GameObject>& button, bool on) {
+    if (!button) return;
+    auto* anim = button->GetComponent<Animation>();
+    if (!anim) return;
+    if (on) {
+        anim->SetEnabled(true);
+        anim->Play();
+    } else {
+        anim->Stop();
+        anim->SetEnabled(false);
+    }
+}
+
+}  // namespace MenuScreens

@@ -1,0 +1,149 @@
+#include "menus/PlayerSelection.h"
+
+#include "core/GameManager.h"
+#include "core/SaveData.h"
+#include "core/SaveLoad.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/Register.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+
+using namespace engine;
+
+const char* SceneName(Scenes scene) {
+    switch (scene) {
+    case Scenes::SplashScreen: return "SplashScreen";
+    case Scenes::MainMenu: return "MainMenu";
+    case Scenes::LevelSelection: return "LevelSelection";
+    case Scenes::PlayerSelection: return "PlayerSelection";
+    case Scenes::GamePlay: return "GamePlay";
+    }
+    return "";
+}
+
+LS_REGISTER(PlayerAttributes)
+void PlayerAttributes::Reflect(TypeBuilder<PlayerAttributes>& t) {
+    t.field<&PlayerAttributes::Name>("Name")
+        .field<&PlayerAttributes::Info>("Info")
+        .field<&PlayerAttributes::PlayerObject>("PlayerObject")
+        .field<&PlayerAttributes::Speed>("Speed")
+        .field<&PlayerAttributes::Handling>("Handling")
+        .field<&PlayerAttributes::Acceleration>("Acceleration")
+        .field<&PlayerAttributes::Locked>("Locked")
+        .field<&PlayerAttributes::LevelRequired>("LevelRequired");
+}
+
+LS_REGISTER(Selection_Elements)
+void Selection_Elements::Reflect(TypeBuilder<Selection_Elements>& t) {
+    t.field<&Selection_Elements::LoadingScreen>("LoadingScreen")
+        .field<&Selection_Elements::FillBar>("FillBar")
+        .field<&Selection_Elements::Speed_Bar>("Speed_Bar")
+        .field<&Selection_Elements::Handling_Bar>("Handling_Bar")
+        .field<&Selection_Elements::Acceleration_Bar>("Acceleration_Bar")
+        .field<&Selection_Elements::InfoText>("InfoText")
+        .field<&Selection_Elements::PlayBtn>("PlayBtn")
+        .field<&Selection_Elements::NextBtn>("NextBtn")
+        .field<&Selection_Elements::PrevBtn>("PrevBtn");
+}
+
+LS_REGISTER(PlayerSelection)
+void PlayerSelection::Reflect(TypeBuilder<PlayerSelection>& t) {
+    TypeRegistry::AddEnum(typeid(Scenes), {"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
+    t.base<MonoBehaviour>()
+        .field<&PlayerSelection::PreviousScene>("PreviousScene")
+        .field<&PlayerSelection::NextScene>("NextScene")
+        .field<&PlayerSelection::Selection_UI>("Selection_UI")
+        .field<&PlayerSelection::Players>("Players")
+        .field<&PlayerSelection::current>("current")
+        .method<&PlayerSelection::Previous>("Previous")
+        .method<&PlayerSelection::Next>("Next")
+        .method<&PlayerSelection::PlayLevel>("PlayLevel")
+        .method<&PlayerSelection::BackBtn>("BackBtn");
+}
+
+namespace {
+
+void Show(const Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+void SetBar(const Ref<Image>& bar, int rating) {
+    if (bar) bar->SetFillAmount(float(rating) / 100.0f);
+}
+
+}  // namespace
+
+void PlayerSelection::Start() {
+    Time::timeScale = 1.0f;
+    AudioListener::pause = false;
+    if (Selection_UI.FillBar) Selection_UI.FillBar->SetValue(0.0f);
+    Show(Selection_UI.LoadingScreen, false);
+    GameManager* gm = GameManager::Instance();
+    if (!gm->Initialized) {
+        SaveData::Instance = std::make_unique<SaveData>();
+        SaveLoad::LoadProgress();
+        gm->Initialized = true;
+    }
+    ShowCurrent();
+}
+
+void PlayerSelection::ShowCurrent() {
+    if (current < 0 || current >= int(Players.size())) {
+        Log::Error("PlayerSelection has no character " + std::to_string(current) + " in the inspector !");
+        return;
+    }
+    for (int i = 0; i < int(Players.size()); ++i) Show(Players[i].PlayerObject, i == current);
+
+    PlayerAttributes& player = Players[current];
+    SetBar(Selection_UI.Speed_Bar, player.Speed);
+    SetBar(Selection_UI.Handling_Bar, player.Handling);
+    SetBar(Selection_UI.Acceleration_Bar, player.Acceleration);
+
+    const int level = SaveData::Instance ? SaveData::Instance->Level : 1;
+    player.Locked = level < player.LevelRequired;
+    if (Selection_UI.InfoText) Selection_UI.InfoText->text = player.Locked ? player.Info : std::string();
+    if (Selection_UI.PlayBtn) Selection_UI.PlayBtn->interactable = !player.Locked;
+
+    Show(Selection_UI.PrevBtn, current > 0);
+    Show(Selection_UI.NextBtn, current < int(Players.size()) - 1);
+}
+
+// The arrows are hidden at the ends; a press that still arrives there keeps the carousel on a
+// real character.
+void PlayerSelection::Previous() {
+    if (current <= 0) return;
+    --current;
+    ShowCurrent();
+}
+
+void PlayerSelection::Next() {
+    if (current >= int(Players.size()) - 1) return;
+    ++current;
+    ShowCurrent();
+}
+
+void PlayerSelection::PlayLevel() {
+    GameManager* gm = GameManager::Instance();
+    gm->SessionStatus = 1;
+    gm->CurrentPlayer = current + 1;
+    async = SceneManager::LoadSceneAsync(SceneName(NextScene));
+    Show(Selection_UI.LoadingScreen, true);
+    StartCoroutine(WaitForLoad());
+}
+
+Routine PlayerSelection::WaitForLoad() {
+    std::shared_ptr<AsyncOperation> op = async;
+    co_await op;
+}
+
+void PlayerSelection::Update() {
+    if (!async || !Selection_UI.FillBar) return;
+    const float progress = async->progress;
+    Selection_UI.FillBar->SetValue(progress >= 0.9f ? 1.0f : progress);
+}
+
+void PlayerSelection::BackBtn() { SceneManager::LoadScene(SceneName(PreviousScene)); }

@@ -1,0 +1,26 @@
+#include "sniper/GameStart.h"
+
+#include "engine/platform/Log.h"
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(GameStart)
+void GameStart::Reflect(TypeBuilder<GameStart>& t) {
+    t.base<MonoBehaviour>()
+        .field<&GameStart::environment>("environment")
+        .field<&GameStart::civilian>("civilian")
+        .field<&GameStart::civilian1>("civilian1")
+        .field<&GameStart::envPositionAry>("envPositionAry");
+}
+
+void GameStart::Start() {
+    if (environment && envPositionAry.size() > 1 && envPositionAry[1]) {
+        const Transform* at = envPositionAry[1].get();
+        Object::Instantiate(environment.get(), at->position(), at->rotation());
+    } else {
+        Log::Error("GameStart needs an environment and a second placement in the inspector !");
+    }
+    if (civilian) civilian->SetActive(false);
+    if (civilian1) civilian1->SetActive(true);
+}

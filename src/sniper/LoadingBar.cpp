@@ -1,0 +1,29 @@
+#include "sniper/LoadingBar.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/reflect/Register.h"
+#include "engine/ui/Graphic.h"
+#include "sniper/CutSceneManager.h"
+
+using namespace engine;
+
+LS_REGISTER(LoadingBar)
+void LoadingBar::Reflect(TypeBuilder<LoadingBar>& t) {
+    t.base<MonoBehaviour>()
+        .field<&LoadingBar::manager>("manager")
+        .field<&LoadingBar::fill>("fill")
+        .field<&LoadingBar::percent>("percent");
+}
+
+void LoadingBar::OnEnable() { Show(0.0f); }
+
+void LoadingBar::Update() {
+    if (manager && manager->async) Show(Shown(manager->async->progress));
+}
+
+void LoadingBar::Show(float amount) {
+    if (fill) fill->SetFillAmount(amount);
+    if (percent) percent->text = "Loading... " + std::to_string(int(std::lround(amount * 100.0f))) + "%";
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""Draws the menus' pictures into assets/textures/ with the shape helpers of sea_textures.py
+(white on clear, tinted by the image colour): the arrow over the next level, the padlock of
+closed modes and levels, and the badge behind a campaign's title.
+
+    python3 tools/textures/menu_textures.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from sea_textures import OUT, box, circle, minus, png, render, ring, union  # noqa: E402
+
+
+def triangle_down(half_width, top, bottom):
+    """A triangle with its flat side at `top` and its point at `bottom`."""
+    def f(x, y):
+        if y > top or y < bottom:
+            return False
+        return abs(x) <= half_width * (y - bottom) / (top - bottom)
+    return f
+
+
+TEXTURES = {
+    "MenuArrow": union(triangle_down(0.75, 0.1, -0.9), box(0, 0.5, 0.3, 0.42)),
+    # The shackle above the body, the keyhole cut out of the body.
+    "MenuLock": minus(union(minus(ring(0, 0.25, 0.34, 0.5), box(0, -0.1, 1, 0.35)), box(0, -0.35, 0.62, 0.45)),
+                      union(circle(0, -0.28, 0.12), box(0, -0.48, 0.05, 0.16))),
+    "MenuStar": union(circle(0, 0, 0.35), *[box(0, 0, 0.12, 0.9, a * 3.14159 / 5) for a in range(5)]),
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, shape in TEXTURES.items():
+        png(os.path.join(OUT, name + ".png"), 96, render(96, shape))
+        print("wrote", name)
+
+
+if __name__ == "__main__":
+    main()
