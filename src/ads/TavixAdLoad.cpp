@@ -1,0 +1,135 @@
+#include "ads/TavixAdLoad.h"
+
+#include "ads/AdsScript.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+using namespace engine::services;
+
+LS_REGISTER(TavixAdLoad)
+void TavixAdLoad::Reflect(TypeBuilder<TavixAdLoad>& t) {
+    t.base<MonoBehaviour>()
+        .field<&TavixAdLoad::Id>("Id")
+        .field<&TavixAdLoad::_gameId>("_gameId")
+        .field<&TavixAdLoad::_androidGameId>("_androidGameId")
+        .field<&TavixAdLoad::_testMode>("_testMode")
+        .field<&TavixAdLoad::interstitialPlacement1>("interstitialPlacement1")
+        .field<&TavixAdLoad::interstitialPlacement2>("interstitialPlacement2")
+        .field<&TavixAdLoad::interstitialPlacement3>("interstitialPlacement3")
+        .field<&TavixAdLoad::rewardedPlacement>("rewardedPlacement")
+        .field<&TavixAdLoad::bannerPlacement>("bannerPlacement")
+        .method<&TavixAdLoad::InitializeAds>("InitializeAds")
+        .method<&TavixAdLoad::LoadInerstitialAd>("LoadInerstitialAd")
+        .method<&TavixAdLoad::LoadRewardedAd>("LoadRewardedAd")
+        .method<&TavixAdLoad::LoadBannerAd>("LoadBannerAd");
+}
+
+std::uint64_t RewardNotification::Add(std::function<void()> handler) {
+    const std::uint64_t token = next_++;
+    handlers_[token] = std::move(handler);
+    return token;
+}
+
+void RewardNotification::Remove(std::uint64_t token) { handlers_.erase(token); }
+
+void RewardNotification::Invoke() const {
+    auto copy = handlers_;  // a handler may leave (or join) while it runs
+    for (auto& [token, f] : copy)
+        if (f && handlers_.count(token)) f();
+}
+
+RewardNotification* TavixAdLoad::CompletionFor(int id) {
+    switch (id) {
+    case 0:
+    case 1: return &onRewardedVideoAdCompletedEvent;
+    case 2: return &onRewardedVideoAdCompletedEvent2;
+    case 3: return &onRewardedVideoAdCompletedEvent3;
+    case 4: return &onRewardedVideoAdCompletedEvent4;
+    case 5: return &onRewardedVideoAdCompletedEvent5;
+    case 6: return &onRewardedVideoAdCompletedEvent6;
+    default: return nullptr;
+    }
+}
+
+void TavixAdLoad::Awake() {
+    instance = this;
+    CopyGameId();
+}
+
+// The ad manager may sit on a later object of the scene: by now it has woken up.
+void TavixAdLoad::Start() {
+    if (_gameId.empty()) CopyGameId();
+}
+
+void TavixAdLoad::CopyGameId() {
+    if (!AdsScript::instance) return;
+    _gameId = AdsScript::instance->TavixId;
+    _androidGameId = AdsScript::instance->TavixId;
+}
+
+void TavixAdLoad::OnDestroy() {
+    SecondAdNetwork::ForgetListener(static_cast<IInitializationListener*>(this));
+    SecondAdNetwork::ForgetListener(static_cast<ILoadListener*>(this));
+    SecondAdNetwork::ForgetListener(static_cast<IShowListener*>(this));
+    if (instance.get() == this) instance = nullptr;
+}
+
+void TavixAdLoad::InitializeAds() {
+    if (AdsScript::instance) _gameId = AdsScript::instance->TavixId;
+    else Log::Warning("TavixAdLoad: no ad manager; initialising with game id '" + _gameId + "'");
+    SecondAdNetwork::Initialize(_gameId, _testMode, this);
+}
+
+void TavixAdLoad::LoadInerstitialAd(int id) {
+    const std::string* placement = id == 0 ? &interstitialPlacement1
+                                 : id == 1 ? &interstitialPlacement2
+                                 : id == 2 ? &interstitialPlacement3
+                                           : nullptr;
+    if (!placement) return;
+    SecondAdNetwork::Load(*placement, this);
+}
+
+void TavixAdLoad::LoadRewardedAd(int a) {
+    Id = a;
+    SecondAdNetwork::Load(rewardedPlacement, this);
+}
+
+void TavixAdLoad::LoadBannerAd() {
+    SecondAdNetwork::Banner::SetPosition(BannerPosition::BottomCenter);
+    SecondAdNetwork::Banner::Load(bannerPlacement, {[] {}, [](const std::string&) {}});
+}
+
+void TavixAdLoad::OnInitializationComplete() { LoadInerstitialAd(0); }
+
+void TavixAdLoad::OnInitializationFailed(InitializationError, const std::string& message) {
+    Log::Info("TavixAdLoad: initialisation failed: " + message);
+}
+
+void TavixAdLoad::OnAdLoaded(const std::string& placementId) { SecondAdNetwork::Show(placementId, this); }
+
+void TavixAdLoad::OnFailedToLoad(const std::string& placementId, LoadError, const std::string& message) {
+    Log::Info("TavixAdLoad: " + placementId + " failed to load: " + message);
+    if (placementId == interstitialPlacement1) LoadInerstitialAd(1);
+    else if (placementId == interstitialPlacement2) LoadInerstitialAd(2);
+}
+
+void TavixAdLoad::OnShowFailure(const std::string& placementId, ShowError, const std::string& message) {
+    Log::Info("TavixAdLoad: " + placementId + " could not be shown: " + message);
+}
+
+void TavixAdLoad::OnShowStart(const std::string&) {
+    Time::timeScale = 0.0f;
+    SecondAdNetwork::Banner::Hide();
+}
+
+void TavixAdLoad::OnShowClick(const std::string&) {}
+
+void TavixAdLoad::OnShowComplete(const std::string& placementId, ShowCompletionState state) {
+    Time::timeScale = 1.0f;
+    SecondAdNetwork::Banner::Show(bannerPlacement);
+    // Only a rewarded video watched to the end pays its reward.
+    if (placementId == rewardedPlacement && state == ShowCompletionState::Completed)
+        if (RewardNotification* n = CompletionFor(Id)) n->Invoke();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// One GET of an https:// address, certificate and host name checked, ended after `timeout`
+// seconds and after `maxBytes` of body. Blocking: callers run it off the main thread.
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine::services {
+
+struct FetchResult {
+    bool ok = false;
+    long status = 0;
+    std::string body;
+    std::string error;  // why it failed, for the log
+};
+
+// Empty when the address may be fetched, else why not (only plain https:// addresses pass).
+std::string FetchAddressProblem(std::string_view url);
+
+// `cancel` set from another thread ends the transfer early.
+FetchResult HttpsGet(const std::string& url, double timeout, std::size_t maxBytes, const std::atomic<bool>* cancel);
+
+}  // namespace engine::services
