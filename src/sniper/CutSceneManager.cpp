@@ -26,8 +26,8 @@ float CutSceneManager::HoldTime(int mission, float duration) {
 
 void CutSceneManager::Start() {
     if (AdsScript::instance) {
-        AdsScript::instance->SendMessage("Hide_TopLeftB", {}, SendMessageOptions::DontRequireReceiver);
-        AdsScript::instance->SendMessage("Hide_TopRightB", {}, SendMessageOptions::DontRequireReceiver);
+        AdsScript::instance->Hide_TopLeftB();
+        AdsScript::instance->Hide_TopRightB();
     }
 
     Log::Warning("Async load started: " + levelName);

@@ -24,13 +24,13 @@ protected:
         Write("scenes/build.json", R"({"scenes": ["LevelSelection", "GamePlay"]})");
     }
 
-    struct Spec {
+    struct Character {
         const char* name;
         int levelRequired;
     };
 
     // Builds the screen (not started) for the progress level.
-    PlayerSelection* Build(const std::vector<Spec>& specs, int progress) {
+    PlayerSelection* Build(const std::vector<Character>& characters, int progress) {
         SaveData::Instance = std::make_unique<SaveData>(progress, 0);
         GameManager::Instance()->Initialized = true;
         GameObject* root = Object("Selection", nullptr, false);
@@ -47,7 +47,7 @@ protected:
         ui.NextBtn = Object("Next");
         ui.PrevBtn = Object("Prev");
         int rating = 10;
-        for (const Spec& s : specs) {
+        for (const Character& s : characters) {
             PlayerAttributes p;
             p.Name = s.name;
             p.Info = std::string("Reach level ") + std::to_string(s.levelRequired);
