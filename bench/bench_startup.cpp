@@ -18,6 +18,7 @@
 #include "app/App.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -136,6 +137,48 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
     if (limitSeconds > 0.0) state.counters["x_limit"] = total / n / limitSeconds;
 }
 BENCHMARK(BM_GalleryFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The game as a player starts it: the window opens on the start-up scene, which moves on to
+// the main menu. The start-up scene's three-second wait is left out: the switch is asked for
+// right after its first frame. Ends with the main menu's first presented frame.
+void BM_MainMenuColdStart(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    app::Options o;
+    o.dataDir = DataDir();
+    o.seed = 1;
+    double total = 0.0, splash = 0.0;
+    for (auto _ : state) {
+        app::App game(o);
+        std::string error;
+        const auto t0 = Clock::now();
+        if (!game.Start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game.Step();  // the start-up scene's first frame
+        const auto t1 = Clock::now();
+        engine::SceneManager::LoadScene(1);
+        for (int i = 0; i < 10 && engine::SceneManager::GetActiveScene().name != "MainMenu"; ++i) game.Step();
+        if (engine::SceneManager::GetActiveScene().name != "MainMenu") {
+            state.SkipWithError("the main menu did not load");
+            return;
+        }
+        game.Step();  // the main menu's first frame
+        const auto t2 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t2));
+        total += Seconds(t0, t2);
+        splash += Seconds(t0, t1);
+        game.Shutdown();
+    }
+    const double n = double(state.iterations());
+    state.counters["splash_ms"] = splash / n * 1e3;
+    if (limitSeconds > 0.0) state.counters["x_limit"] = total / n / limitSeconds;
+}
+BENCHMARK(BM_MainMenuColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same start-up without a window: data directory, store, scene file and the objects it makes.
 void BM_GalleryHeadlessStart(benchmark::State& state) {
