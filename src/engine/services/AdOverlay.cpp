@@ -166,6 +166,10 @@ GameObject* AdOverlay::Root() {
     World::Get().DontDestroyOnLoad(root);
     s.root = root;
     BuildCard(s);
+    // Every strip exists from the start (hidden), so a script can tell "not shown" apart from
+    // "no overlay".
+    for (StripKind kind : {StripKind::Standard, StripKind::MediumRectangle, StripKind::Smart})
+        for (int p = 0; p < 6; ++p) StripFor(kind, StripPosition(p));
     return root;
 }
 

@@ -194,6 +194,11 @@ ConfigOrigin RemoteSettings::origin() { return state().origin; }
 
 std::string RemoteSettings::CachePath() { return Platform::DataPath("remote-settings-cache.json"); }
 
+void RemoteSettings::WaitForFetch() {
+    State& s = state();
+    if (s.worker.joinable()) s.worker.join();
+}
+
 void RemoteSettings::Reset() {
     State& s = state();
     s.StopWorker();
