@@ -128,9 +128,9 @@ StripLayout Layout(StripKind kind, StripPosition p) {
 
 Strip& StripFor(StripKind kind, StripPosition position) {
     State& s = state();
+    GameObject* root = AdOverlay::Root();  // first: a rebuilt overlay starts a fresh strip list
     Strip& strip = s.strips[{kind, position}];
     if (!strip.go) {
-        GameObject* root = AdOverlay::Root();
         StripLayout l = Layout(kind, position);
         std::string name = AdOverlay::StripName(kind, position);
         GameObject* go = l.fullWidth ? UiObject(name.c_str(), root, {0, l.anchor.y}, {1, l.anchor.y}, l.anchor,
