@@ -82,11 +82,11 @@ TEST_F(AdNetworkTest, AShownInterstitialIsUsedUpAndTheCardClosesOnlyAfterItsSeco
     ASSERT_TRUE(ad.IsLoaded());
     ad.Show();
     EXPECT_FALSE(ad.IsLoaded());
-    GameObject* card = GameObject::Find("Ad Overlay/Ad Card");
+    GameObject* card = GameObject::Find("Ad Card");
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->activeInHierarchy());
     EXPECT_EQ(card->scene(), World::Get().dontDestroyScene());
-    Button* close = GameObject::Find("Ad Overlay/Ad Card/Close")->GetComponent<Button>();
+    Button* close = GameObject::Find("Ad Card/Close")->GetComponent<Button>();
     EXPECT_FALSE(close->interactable);
     Run(1.9);
     EXPECT_FALSE(AdOverlay::CloseCard());

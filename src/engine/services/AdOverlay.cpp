@@ -76,8 +76,22 @@ void OnCloseClicked() {
     if (f) f();
 }
 
+// A screen-space canvas of its own, above every game canvas.
+GameObject* RootCanvas(const char* name, int order) {
+    GameObject* root = UiObject(name, nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    root->layer = 5;  // UI
+    root->AddComponent<Canvas>()->sortingOrder = order;
+    CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
+    World::Get().DontDestroyOnLoad(root);
+    return root;
+}
+
 void BuildCard(State& s) {
-    GameObject* card = UiObject("Ad Card", s.root.get(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // Its own root canvas, ordered above the banner strips: scripts name it "Ad Card/Close".
+    GameObject* card = RootCanvas("Ad Card", 30001);
     card->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.13f, 0.97f);  // takes every touch
     GameObject* title = UiObject("Title", card, {0, 0.62f}, {1, 0.78f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Text* titleText = Label(title, "Text", 40, Color(0.95f, 0.78f, 0.3f, 1));
@@ -151,25 +165,18 @@ GameObject* AdOverlay::Root() {
     State& s = state();
     if (s.root) return s.root.get();
     // The world was reset under us: whatever was shown went with it.
+    if (s.card) World::Get().DestroyImmediate(s.card.get());
     s.card = {};
     s.strips.clear();
     s.cardUp = false;
     s.onClosed = nullptr;
-    GameObject* root = UiObject("Ad Overlay", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    root->layer = 5;
-    Canvas* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = 30000;  // above every game canvas
-    CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
-    World::Get().DontDestroyOnLoad(root);
+    GameObject* root = RootCanvas("Ad Overlay", 30000);
     s.root = root;
-    BuildCard(s);
     // Every strip exists from the start (hidden), so a script can tell "not shown" apart from
-    // "no overlay".
+    // "no overlay". The card comes last: it covers the banners too.
     for (StripKind kind : {StripKind::Standard, StripKind::MediumRectangle, StripKind::Smart})
         for (int p = 0; p < 6; ++p) StripFor(kind, StripPosition(p));
+    BuildCard(s);
     return root;
 }
 
@@ -203,7 +210,7 @@ bool AdOverlay::CloseCard() {
 void AdOverlay::ShowStrip(StripKind kind, StripPosition position, const void* owner, std::string_view label) {
     Strip& strip = StripFor(kind, position);
     if (std::find(strip.owners.begin(), strip.owners.end(), owner) == strip.owners.end()) strip.owners.push_back(owner);
-    strip.label->text = "AD  " + std::string(label);
+    strip.label->text = "Ad: " + std::string(label);
     strip.go->SetActive(true);
 }
 
@@ -231,6 +238,7 @@ std::string AdOverlay::StripName(StripKind kind, StripPosition position) {
 void AdOverlay::Reset() {
     State& s = state();
     if (s.root) World::Get().DestroyImmediate(s.root.get());
+    if (s.card) World::Get().DestroyImmediate(s.card.get());
     s = State{};
 }
 
