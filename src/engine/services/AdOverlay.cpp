@@ -92,7 +92,7 @@ GameObject* RootCanvas(const char* name, int order) {
 void BuildCard(State& s) {
     // Its own root canvas, ordered above the banner strips: scripts name it "Ad Card/Close".
     GameObject* card = RootCanvas("Ad Card", 30001);
-    card->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.13f, 0.97f);  // takes every touch
+    card->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.13f, 1.0f);  // covers the game, takes every touch
     GameObject* title = UiObject("Title", card, {0, 0.62f}, {1, 0.78f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Text* titleText = Label(title, "Text", 40, Color(0.95f, 0.78f, 0.3f, 1));
     titleText->text = "ADVERTISEMENT";

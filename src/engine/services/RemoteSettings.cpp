@@ -93,6 +93,7 @@ void CompleteRemote(json::Value values) {
 void StartHttpsFetch(const std::string& url, double timeout) {
     State& s = state();
     s.StopWorker();
+    ServiceLoop::Install();  // the answer is picked up by the frame loop
     s.cancel = std::make_shared<std::atomic<bool>>(false);
     const std::uint64_t serial = s.serial;
     std::shared_ptr<std::atomic<bool>> cancel = s.cancel;
