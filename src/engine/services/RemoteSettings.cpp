@@ -1,6 +1,7 @@
 #include "engine/services/RemoteSettings.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
@@ -94,6 +95,14 @@ void StartHttpsFetch(const std::string& url, double timeout) {
     State& s = state();
     s.StopWorker();
     ServiceLoop::Install();  // the answer is picked up by the frame loop
+    static const bool once = [] {
+        HttpsInit();
+        // Registered after the TLS library's own exit handler, so it runs first: a fetch still
+        // under way at quit is stopped before that library is torn down under it.
+        std::atexit([] { state().StopWorker(); });
+        return true;
+    }();
+    (void)once;
     s.cancel = std::make_shared<std::atomic<bool>>(false);
     const std::uint64_t serial = s.serial;
     std::shared_ptr<std::atomic<bool>> cancel = s.cancel;
