@@ -86,7 +86,7 @@ TEST_F(AdNetworkTest, AShownInterstitialIsUsedUpAndTheCardClosesOnlyAfterItsSeco
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->activeInHierarchy());
     EXPECT_EQ(card->scene(), World::Get().dontDestroyScene());
-    Button* close = GameObject::Find("Ad Card/Close")->GetComponent<Button>();
+    Button* close = GameObject::Find("Ad Card/Ad Close")->GetComponent<Button>();
     EXPECT_FALSE(close->interactable);
     Run(1.9);
     EXPECT_FALSE(AdOverlay::CloseCard());

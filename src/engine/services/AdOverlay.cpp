@@ -93,21 +93,21 @@ void BuildCard(State& s) {
     // Its own root canvas, ordered above the banner strips: scripts name it "Ad Card/Close".
     GameObject* card = RootCanvas("Ad Card", 30001);
     card->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.13f, 1.0f);  // covers the game, takes every touch
-    GameObject* title = UiObject("Title", card, {0, 0.62f}, {1, 0.78f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Text* titleText = Label(title, "Text", 40, Color(0.95f, 0.78f, 0.3f, 1));
+    GameObject* title = UiObject("Ad Title", card, {0, 0.62f}, {1, 0.78f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Text* titleText = Label(title, "Ad Title Text", 40, Color(0.95f, 0.78f, 0.3f, 1));
     titleText->text = "ADVERTISEMENT";
     titleText->fontStyle = FontStyle::Bold;
-    GameObject* labelBox = UiObject("Label", card, {0.1f, 0.4f}, {0.9f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* labelBox = UiObject("Ad Label", card, {0.1f, 0.4f}, {0.9f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Text* label = labelBox->AddComponent<Text>();
     label->fontSize = 28;
     label->color = Color::white;
     label->alignment = TextAnchor::MiddleCenter;
     label->raycastTarget = false;
-    GameObject* closeGo = UiObject("Close", card, {0.5f, 0.2f}, {0.5f, 0.2f}, {0.5f, 0.5f}, {0, 0}, {240, 72});
+    GameObject* closeGo = UiObject("Ad Close", card, {0.5f, 0.2f}, {0.5f, 0.2f}, {0.5f, 0.5f}, {0, 0}, {240, 72});
     closeGo->AddComponent<Image>()->color = Color(0.85f, 0.85f, 0.88f, 1);
     Button* close = closeGo->AddComponent<Button>();
     close->onClick.AddListener(std::function<void()>(OnCloseClicked));
-    Text* closeText = Label(closeGo, "Text", 28, Color(0.1f, 0.1f, 0.12f, 1));
+    Text* closeText = Label(closeGo, "Ad Close Text", 28, Color(0.1f, 0.1f, 0.12f, 1));
     closeText->text = "Close";
     closeText->fontStyle = FontStyle::Bold;
     card->SetActive(false);
@@ -151,7 +151,7 @@ Strip& StripFor(StripKind kind, StripPosition position) {
                                                 {0, 0}, l.size)
                                      : UiObject(name.c_str(), root, l.anchor, l.anchor, l.anchor, {0, 0}, l.size);
         go->AddComponent<Image>()->color = Color(0.98f, 0.93f, 0.62f, 1);
-        strip.label = Label(go, "Label", kind == StripKind::MediumRectangle ? 22 : 16, Color(0.15f, 0.12f, 0.05f, 1));
+        strip.label = Label(go, "Strip Label", kind == StripKind::MediumRectangle ? 22 : 16, Color(0.15f, 0.12f, 0.05f, 1));
         go->SetActive(false);
         strip.go = go;
         strip.owners.clear();

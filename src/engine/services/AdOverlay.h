@@ -4,9 +4,12 @@
 // DontDestroyOnLoad scene above the game's UI; headless runs build the same objects, so driver
 // scripts can see and click them:
 //   "Ad Card"                       the card, a canvas of its own above the strips;
-//                                   "Ad Card/Label", "Ad Card/Close" (a button that becomes
-//                                   interactable after the configured seconds)
-//   "Ad Overlay/Banner Top Left"    ... one strip per banner kind and position (StripName)
+//                                   "Ad Card/Ad Label", "Ad Card/Ad Close" (a button that
+//                                   becomes interactable after the configured seconds)
+//   "Ad Overlay/Banner Top Left"    ... one strip per banner kind and position (StripName),
+//                                   its text in "Strip Label"
+// Every name starts with "Ad" or ends in "Banner ...", so the game's own "Close" or "Label"
+// stay unique names for the driver.
 #include <functional>
 #include <string>
 #include <string_view>
