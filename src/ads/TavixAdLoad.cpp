@@ -70,9 +70,7 @@ void TavixAdLoad::CopyGameId() {
 }
 
 void TavixAdLoad::OnDestroy() {
-    SecondAdNetwork::ForgetListener(static_cast<IInitializationListener*>(this));
-    SecondAdNetwork::ForgetListener(static_cast<ILoadListener*>(this));
-    SecondAdNetwork::ForgetListener(static_cast<IShowListener*>(this));
+    SecondAdNetwork::ForgetListener(this);
     if (instance.get() == this) instance = nullptr;
 }
 

@@ -13,6 +13,10 @@
 #   # restart                 ends one run of the program and starts the next, with the same
 #                             data directory (what a player keeps across runs); line numbers
 #                             in messages stay those of the whole script
+#   # data-file: NAME SOURCE  copies SOURCE into the data directory as NAME before the run the
+#                             line belongs to (lines before the first "# restart": before the
+#                             first run), e.g. "# data-file: services.json
+#                             @SCRIPT_DIR@/fixtures/ads_on.json"; NAME is a plain file name
 # Texts are taken as they stand.
 file(REMOVE_RECURSE ${DATA} ${DATA}-runs)
 file(MAKE_DIRECTORY ${DATA})
@@ -74,13 +78,29 @@ endforeach()
 set(runs "")
 set(current "")
 set(padding "")
+set(run_number 1)
+get_filename_component(script_dir ${SCRIPT} DIRECTORY)
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "\r$" "" line "${line}")
   if(line STREQUAL "# restart")
     list(APPEND runs "${current}")
     string(REGEX REPLACE "[^\n]*\n" "\n" padding "${current}\n")
     set(current "${padding}")
+    math(EXPR run_number "${run_number} + 1")
   else()
+    if(line MATCHES "^# data-file: ([^ ]+) (.+)$")
+      set(data_name "${CMAKE_MATCH_1}")
+      set(data_source "${CMAKE_MATCH_2}")
+      unmask(data_source)
+      string(REPLACE "@SCRIPT_DIR@" "${script_dir}" data_source "${data_source}")
+      if(NOT data_name MATCHES "^[A-Za-z0-9_.-]+$" OR data_name MATCHES "^\\.")
+        message(FATAL_ERROR "${SCRIPT}: data-file name '${data_name}' must be a plain file name")
+      endif()
+      if(NOT EXISTS "${data_source}")
+        message(FATAL_ERROR "${SCRIPT}: data-file source '${data_source}' does not exist")
+      endif()
+      list(APPEND data_files_${run_number} "${data_name}|${data_source}")
+    endif()
     string(APPEND current "${line}\n")
   endif()
 endforeach()
@@ -100,6 +120,12 @@ foreach(run_text IN LISTS runs)
     set(run_file ${DATA}-runs/${index}/${script_name})
     file(WRITE ${run_file} "${run_text}")
   endif()
+  foreach(entry IN LISTS data_files_${index})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 data_name)
+    list(GET parts 1 data_source)
+    configure_file("${data_source}" "${DATA}/${data_name}" COPYONLY)
+  endforeach()
   execute_process(COMMAND ${BIN} --headless --seed 1 --data-dir ${DATA} ${extra_args} --script ${run_file}
     RESULT_VARIABLE rc OUTPUT_VARIABLE run_out ERROR_VARIABLE run_err)
   string(APPEND out "${run_out}")

@@ -76,24 +76,38 @@ void OnCloseClicked() {
     if (f) f();
 }
 
+// A screen-space canvas of its own, above every game canvas.
+GameObject* RootCanvas(const char* name, int order) {
+    GameObject* root = UiObject(name, nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    root->layer = 5;  // UI
+    root->AddComponent<Canvas>()->sortingOrder = order;
+    CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
+    World::Get().DontDestroyOnLoad(root);
+    return root;
+}
+
 void BuildCard(State& s) {
-    GameObject* card = UiObject("Ad Card", s.root.get(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    card->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.13f, 0.97f);  // takes every touch
-    GameObject* title = UiObject("Title", card, {0, 0.62f}, {1, 0.78f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Text* titleText = Label(title, "Text", 40, Color(0.95f, 0.78f, 0.3f, 1));
+    // Its own root canvas, ordered above the banner strips: scripts name it "Ad Card/Close".
+    GameObject* card = RootCanvas("Ad Card", 30001);
+    card->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.13f, 1.0f);  // covers the game, takes every touch
+    GameObject* title = UiObject("Ad Title", card, {0, 0.62f}, {1, 0.78f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Text* titleText = Label(title, "Ad Title Text", 40, Color(0.95f, 0.78f, 0.3f, 1));
     titleText->text = "ADVERTISEMENT";
     titleText->fontStyle = FontStyle::Bold;
-    GameObject* labelBox = UiObject("Label", card, {0.1f, 0.4f}, {0.9f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* labelBox = UiObject("Ad Label", card, {0.1f, 0.4f}, {0.9f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Text* label = labelBox->AddComponent<Text>();
     label->fontSize = 28;
     label->color = Color::white;
     label->alignment = TextAnchor::MiddleCenter;
     label->raycastTarget = false;
-    GameObject* closeGo = UiObject("Close", card, {0.5f, 0.2f}, {0.5f, 0.2f}, {0.5f, 0.5f}, {0, 0}, {240, 72});
+    GameObject* closeGo = UiObject("Ad Close", card, {0.5f, 0.2f}, {0.5f, 0.2f}, {0.5f, 0.5f}, {0, 0}, {240, 72});
     closeGo->AddComponent<Image>()->color = Color(0.85f, 0.85f, 0.88f, 1);
     Button* close = closeGo->AddComponent<Button>();
     close->onClick.AddListener(std::function<void()>(OnCloseClicked));
-    Text* closeText = Label(closeGo, "Text", 28, Color(0.1f, 0.1f, 0.12f, 1));
+    Text* closeText = Label(closeGo, "Ad Close Text", 28, Color(0.1f, 0.1f, 0.12f, 1));
     closeText->text = "Close";
     closeText->fontStyle = FontStyle::Bold;
     card->SetActive(false);
@@ -128,16 +142,16 @@ StripLayout Layout(StripKind kind, StripPosition p) {
 
 Strip& StripFor(StripKind kind, StripPosition position) {
     State& s = state();
+    GameObject* root = AdOverlay::Root();  // first: a rebuilt overlay starts a fresh strip list
     Strip& strip = s.strips[{kind, position}];
     if (!strip.go) {
-        GameObject* root = AdOverlay::Root();
         StripLayout l = Layout(kind, position);
         std::string name = AdOverlay::StripName(kind, position);
         GameObject* go = l.fullWidth ? UiObject(name.c_str(), root, {0, l.anchor.y}, {1, l.anchor.y}, l.anchor,
                                                 {0, 0}, l.size)
                                      : UiObject(name.c_str(), root, l.anchor, l.anchor, l.anchor, {0, 0}, l.size);
         go->AddComponent<Image>()->color = Color(0.98f, 0.93f, 0.62f, 1);
-        strip.label = Label(go, "Label", kind == StripKind::MediumRectangle ? 22 : 16, Color(0.15f, 0.12f, 0.05f, 1));
+        strip.label = Label(go, "Strip Label", kind == StripKind::MediumRectangle ? 22 : 16, Color(0.15f, 0.12f, 0.05f, 1));
         go->SetActive(false);
         strip.go = go;
         strip.owners.clear();
@@ -151,20 +165,17 @@ GameObject* AdOverlay::Root() {
     State& s = state();
     if (s.root) return s.root.get();
     // The world was reset under us: whatever was shown went with it.
+    if (s.card) World::Get().DestroyImmediate(s.card.get());
     s.card = {};
     s.strips.clear();
     s.cardUp = false;
     s.onClosed = nullptr;
-    GameObject* root = UiObject("Ad Overlay", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    root->layer = 5;
-    Canvas* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = 30000;  // above every game canvas
-    CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
-    World::Get().DontDestroyOnLoad(root);
+    GameObject* root = RootCanvas("Ad Overlay", 30000);
     s.root = root;
+    // Every strip exists from the start (hidden), so a script can tell "not shown" apart from
+    // "no overlay". The card comes last: it covers the banners too.
+    for (StripKind kind : {StripKind::Standard, StripKind::MediumRectangle, StripKind::Smart})
+        for (int p = 0; p < 6; ++p) StripFor(kind, StripPosition(p));
     BuildCard(s);
     return root;
 }
@@ -199,7 +210,7 @@ bool AdOverlay::CloseCard() {
 void AdOverlay::ShowStrip(StripKind kind, StripPosition position, const void* owner, std::string_view label) {
     Strip& strip = StripFor(kind, position);
     if (std::find(strip.owners.begin(), strip.owners.end(), owner) == strip.owners.end()) strip.owners.push_back(owner);
-    strip.label->text = "AD  " + std::string(label);
+    strip.label->text = "Ad: " + std::string(label);
     strip.go->SetActive(true);
 }
 
@@ -227,6 +238,7 @@ std::string AdOverlay::StripName(StripKind kind, StripPosition position) {
 void AdOverlay::Reset() {
     State& s = state();
     if (s.root) World::Get().DestroyImmediate(s.root.get());
+    if (s.card) World::Get().DestroyImmediate(s.card.get());
     s = State{};
 }
 

@@ -3,9 +3,13 @@
 // videos, a labelled strip for a banner in its slot. The objects live on a canvas in the
 // DontDestroyOnLoad scene above the game's UI; headless runs build the same objects, so driver
 // scripts can see and click them:
-//   "Ad Overlay/Ad Card"            the card; "Ad Card/Label", "Ad Card/Close" (a button that
+//   "Ad Card"                       the card, a canvas of its own above the strips;
+//                                   "Ad Card/Ad Label", "Ad Card/Ad Close" (a button that
 //                                   becomes interactable after the configured seconds)
-//   "Ad Overlay/Banner Top Left"    ... one strip per banner kind and position (StripName)
+//   "Ad Overlay/Banner Top Left"    ... one strip per banner kind and position (StripName),
+//                                   its text in "Strip Label"
+// Every name starts with "Ad" or ends in "Banner ...", so the game's own "Close" or "Label"
+// stay unique names for the driver.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,7 +38,7 @@ public:
     static bool StripShowing(StripKind kind, StripPosition position);
     static std::string StripName(StripKind kind, StripPosition position);
 
-    static GameObject* Root();  // builds the canvas when needed
+    static GameObject* Root();  // the strips' canvas (and the card's), built when needed
     // Forgets the card and strips (the objects themselves go with the world).
     static void Reset();
 };

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
+#include "engine/services/ServiceLoop.h"
+#include "engine/services/ServiceSettings.h"
 
 namespace engine::services {
 namespace {
@@ -15,6 +17,7 @@ struct State {
     std::FILE* file = nullptr;
     std::string path;
     std::int64_t frame = 0;
+    bool mobileCollection = true;
 };
 
 State& state() {
@@ -101,12 +104,73 @@ void EngineAnalytics::CustomEvent(std::string_view name, const std::vector<std::
 }
 
 void MobileAnalytics::LogEvent(std::string_view name) {
-    AnalyticsJournal::Record("mobile", name, nullptr, nullptr);
+    if (IsAnalyticsCollectionEnabled()) AnalyticsJournal::Record("mobile", name, nullptr, nullptr);
 }
 
 void MobileAnalytics::LogEvent(std::string_view name,
                                const std::vector<std::pair<std::string, std::string>>& params) {
-    AnalyticsJournal::Record("mobile", name, nullptr, &params);
+    if (IsAnalyticsCollectionEnabled()) AnalyticsJournal::Record("mobile", name, nullptr, &params);
+}
+
+namespace {
+struct StatusName {
+    DependencyStatus status;
+    const char* name;
+    const char* text;
+};
+constexpr StatusName kStatuses[] = {
+    {DependencyStatus::Available, "Available", "available"},
+    {DependencyStatus::UnavailableDisabled, "UnavailableDisabled", "disabled"},
+    {DependencyStatus::UnavailableInvalid, "UnavailableInvalid", "invalid"},
+    {DependencyStatus::UnavailableMissing, "UnavailableMissing", "missing"},
+    {DependencyStatus::UnavailablePermission, "UnavailablePermission", "permission"},
+    {DependencyStatus::UnavailableUpdateRequired, "UnavailableUpdateRequired", "update-required"},
+    {DependencyStatus::UnavailableUpdating, "UnavailableUpdating", "updating"},
+    {DependencyStatus::UnavailableOther, "UnavailableOther", "other"},
+};
+}  // namespace
+
+const char* DependencyStatusName(DependencyStatus status) {
+    for (const StatusName& s : kStatuses)
+        if (s.status == status) return s.name;
+    return "UnavailableOther";
+}
+
+DependencyStatus DependencyStatusFromText(std::string_view text) {
+    for (const StatusName& s : kStatuses)
+        if (text == s.text) return s.status;
+    return DependencyStatus::UnavailableOther;
+}
+
+void MobileAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    {
+        std::lock_guard lock(state().mutex);
+        state().mobileCollection = enabled;
+    }
+    Log::Info(std::string("MobileAnalytics: collection ") + (enabled ? "enabled" : "disabled"));
+}
+
+bool MobileAnalytics::IsAnalyticsCollectionEnabled() {
+    std::lock_guard lock(state().mutex);
+    return state().mobileCollection;
+}
+
+void MobileAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    const ServiceConfig& c = ServiceSettings::Current();
+    const DependencyStatus status = DependencyStatusFromText(c.analyticsDependencies);
+    ServiceLoop::Post(c.analyticsDelay, [done = std::move(done), status] {
+        if (done) done(status);
+    });
+}
+
+const MobileAnalyticsApp& MobileAnalytics::DefaultInstance() {
+    static const MobileAnalyticsApp app;
+    return app;
+}
+
+void MobileAnalytics::Reset() {
+    std::lock_guard lock(state().mutex);
+    state().mobileCollection = true;
 }
 
 }  // namespace engine::services

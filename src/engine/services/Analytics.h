@@ -3,6 +3,7 @@
 // every event goes to one journal, a JSON-lines file in the data directory, and to memory so
 // the driver and the tests can ask what was sent.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,11 +42,34 @@ public:
     static void CustomEvent(std::string_view name, const std::vector<std::pair<std::string, int>>& entries);
 };
 
-// The mobile analytics service: events with text parameters.
+// What the mobile service's start-up check of its dependencies reports.
+enum class DependencyStatus {
+    Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailablePermission,
+    UnavailableUpdateRequired, UnavailableUpdating, UnavailableOther,
+};
+const char* DependencyStatusName(DependencyStatus status);
+// "available", "disabled", "invalid", "missing", "permission", "update-required", "updating";
+// any other text is UnavailableOther.
+DependencyStatus DependencyStatusFromText(std::string_view text);
+
+// The service's application object, handed out once the dependencies are there.
+struct MobileAnalyticsApp {
+    std::string name = "[DEFAULT]";
+};
+
+// The mobile analytics service: events with text parameters. Collection is on unless the game
+// switches it off; events sent while it is off are dropped, the way the real service drops them.
 class MobileAnalytics {
 public:
     static void LogEvent(std::string_view name);
     static void LogEvent(std::string_view name, const std::vector<std::pair<std::string, std::string>>& params);
+
+    static void SetAnalyticsCollectionEnabled(bool enabled);
+    static bool IsAnalyticsCollectionEnabled();
+    // Answers on the main thread in a later frame with the status the service settings give.
+    static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
+    static const MobileAnalyticsApp& DefaultInstance();
+    static void Reset();  // collection back on
 };
 
 }  // namespace engine::services

@@ -84,6 +84,7 @@ const char* PositionText(AdPosition p) {
 }  // namespace
 
 void FirstAdNetwork::Initialize(std::function<void()> onComplete) {
+    AdOverlay::Root();  // the SDK's own screen layer
     NetworkState& n = network();
     if (n.initialized) {
         ServiceLoop::Post(0, std::move(onComplete));
@@ -146,6 +147,7 @@ void BannerView::Destroy() {
 }
 
 bool BannerView::IsLoaded() const { return state_->loaded; }
+bool BannerView::IsShown() const { return state_->shown && !state_->destroyed; }
 bool BannerView::IsVisible() const { return state_->loaded && state_->shown && !state_->destroyed; }
 const std::string& BannerView::unitId() const { return state_->unitId; }
 

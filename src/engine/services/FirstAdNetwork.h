@@ -63,6 +63,7 @@ public:
     void Destroy();  // hides it; no more events
 
     bool IsLoaded() const;
+    bool IsShown() const;    // asked to show (and not hidden since)
     bool IsVisible() const;  // loaded and shown
     const std::string& unitId() const;
     AdSize size() const { return size_; }

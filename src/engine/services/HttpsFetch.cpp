@@ -45,14 +45,18 @@ std::string FetchAddressProblem(std::string_view url) {
     return {};
 }
 
+void HttpsInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 FetchResult HttpsGet(const std::string& url, double timeout, std::size_t maxBytes, const std::atomic<bool>* cancel) {
     FetchResult result;
     if (std::string problem = FetchAddressProblem(url); !problem.empty()) {
         result.error = problem;
         return result;
     }
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    HttpsInit();
     CURL* curl = curl_easy_init();
     if (!curl) {
         result.error = "the transfer could not be set up";

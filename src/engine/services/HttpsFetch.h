@@ -18,6 +18,9 @@ struct FetchResult {
 // Empty when the address may be fetched, else why not (only plain https:// addresses pass).
 std::string FetchAddressProblem(std::string_view url);
 
+// Sets up the transfer library once; call on the main thread before the first HttpsGet.
+void HttpsInit();
+
 // `cancel` set from another thread ends the transfer early.
 FetchResult HttpsGet(const std::string& url, double timeout, std::size_t maxBytes, const std::atomic<bool>* cancel);
 

@@ -1,6 +1,7 @@
 #include "engine/services/RemoteSettings.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
@@ -93,6 +94,15 @@ void CompleteRemote(json::Value values) {
 void StartHttpsFetch(const std::string& url, double timeout) {
     State& s = state();
     s.StopWorker();
+    ServiceLoop::Install();  // the answer is picked up by the frame loop
+    static const bool once = [] {
+        HttpsInit();
+        // Registered after the TLS library's own exit handler, so it runs first: a fetch still
+        // under way at quit is stopped before that library is torn down under it.
+        std::atexit([] { state().StopWorker(); });
+        return true;
+    }();
+    (void)once;
     s.cancel = std::make_shared<std::atomic<bool>>(false);
     const std::uint64_t serial = s.serial;
     std::shared_ptr<std::atomic<bool>> cancel = s.cancel;
@@ -193,6 +203,11 @@ bool RemoteSettings::HasKey(std::string_view key) { return state().values.find(k
 ConfigOrigin RemoteSettings::origin() { return state().origin; }
 
 std::string RemoteSettings::CachePath() { return Platform::DataPath("remote-settings-cache.json"); }
+
+void RemoteSettings::WaitForFetch() {
+    State& s = state();
+    if (s.worker.joinable()) s.worker.join();
+}
 
 void RemoteSettings::Reset() {
     State& s = state();

@@ -45,6 +45,9 @@ public:
     // The cache of the last remote values, in the data directory.
     static std::string CachePath();
 
+    // Blocks until a background fetch has handed its answer to the main thread (it is taken in
+    // the next frame). For quitting and for tests; the game never waits.
+    static void WaitForFetch();
     // Waits for a background fetch (quitting, tests) and forgets listeners and values.
     static void Reset();
 };

@@ -198,12 +198,14 @@ void SecondAdNetwork::Show(std::string_view placementId, IShowListener* listener
 
 bool SecondAdNetwork::IsLoaded(std::string_view placementId) { return state().loaded.count(placementId) > 0; }
 
-void SecondAdNetwork::ForgetListener(const void* listener) {
+void SecondAdNetwork::Forget(const void* listener) {
     State& s = state();
     ServiceLoop::CancelOwner(listener);
-    if (s.cardListener == listener) s.cardListener = nullptr;
+    if (static_cast<const void*>(s.cardListener) == listener) s.cardListener = nullptr;
     s.waitingForInit.erase(std::remove_if(s.waitingForInit.begin(), s.waitingForInit.end(),
-                                          [listener](const PendingLoad& p) { return p.listener == listener; }),
+                                          [listener](const PendingLoad& p) {
+                                              return static_cast<const void*>(p.listener) == listener;
+                                          }),
                            s.waitingForInit.end());
     // Loads in flight for it were dropped: let a later request start them again.
     s.loading.clear();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine::services {
 
@@ -51,7 +52,15 @@ public:
     // again before the next show.
     static void Show(std::string_view placementId, IShowListener* listener);
     static bool IsLoaded(std::string_view placementId);
-    static void ForgetListener(const void* listener);
+    // Drops every answer still due to `listener`, under each listener interface it has (their
+    // addresses differ in an object that has several).
+    template <class L>
+    static void ForgetListener(L* listener) {
+        if constexpr (std::is_base_of_v<IInitializationListener, L>)
+            Forget(static_cast<IInitializationListener*>(listener));
+        if constexpr (std::is_base_of_v<ILoadListener, L>) Forget(static_cast<ILoadListener*>(listener));
+        if constexpr (std::is_base_of_v<IShowListener, L>) Forget(static_cast<IShowListener*>(listener));
+    }
     static void Reset();
 
     class Banner {
@@ -67,6 +76,9 @@ public:
         static void Hide();
         static bool IsShowing();
     };
+
+private:
+    static void Forget(const void* listener);
 };
 
 }  // namespace engine::services

@@ -42,12 +42,16 @@ State& state() {
     return s;
 }
 
-void Install() {
+}  // namespace
+
+void ServiceLoop::Install() {
     State& s = state();
     if (s.installed) return;
     World::Get().AddSystem(&s.system);
     s.installed = true;
 }
+
+namespace {
 
 void RunGuarded(const std::function<void()>& f) {
     try {
@@ -62,7 +66,7 @@ void RunGuarded(const std::function<void()>& f) {
 }  // namespace
 
 void ServiceLoop::Post(double delay, std::function<void()> f, const void* owner) {
-    Install();
+    ServiceLoop::Install();
     State& s = state();
     s.entries.push_back({Time::unscaledTimeAsDouble + std::max(0.0, delay), Time::frameCount, s.nextSeq++, owner,
                          std::move(f)});

@@ -15,8 +15,11 @@ public:
     // `owner` lets the poster drop its pending answers (CancelOwner) when it goes away.
     static void Post(double delay, std::function<void()> f, const void* owner = nullptr);
     static void CancelOwner(const void* owner);
-    // Safe from any thread: runs f at the start of the next frame (background fetches).
+    // Safe from any thread: runs f at the start of the next frame (background fetches; their
+    // starter calls Install on the main thread first).
     static void PostFromWorker(std::function<void()> f);
+    // Hooks the loop into the frame; the first Post does it. Main thread only.
+    static void Install();
 
     // Runs what is due; the frame loop calls it (BeginFrame), installed by the first Post.
     static void Pump();

@@ -1,0 +1,11 @@
+#include "ads/InterstitialCall.h"
+
+#include "ads/AdsScript.h"
+#include "engine/reflect/Register.h"
+
+LS_REGISTER(InterstitialCall)
+void InterstitialCall::Reflect(engine::TypeBuilder<InterstitialCall>& t) { t.base<engine::MonoBehaviour>(); }
+
+void InterstitialCall::OnEnable() {
+    if (AdsScript::instance) AdsScript::instance->Show_Interstitial();
+}

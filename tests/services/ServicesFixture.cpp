@@ -1,0 +1,64 @@
+#include "ServicesFixture.h"
+
+#include "engine/loop/Time.h"
+#include "engine/loop/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/services/AdOverlay.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/FirstAdNetwork.h"
+#include "engine/services/RemoteSettings.h"
+#include "engine/services/SecondAdNetwork.h"
+#include "engine/services/ServiceLoop.h"
+#include "engine/services/ServiceSettings.h"
+
+namespace servicetest {
+
+using namespace engine;
+using namespace engine::services;
+
+namespace {
+void Forget() {
+    AdOverlay::Reset();
+    ServiceLoop::Reset();
+    FirstAdNetwork::Reset();
+    SecondAdNetwork::Reset();
+    RemoteSettings::Reset();
+    MobileAnalytics::Reset();
+    Time::timeScale = 1.0f;
+}
+}  // namespace
+
+void ServicesTest::SetUp() {
+    ASSERT_FALSE(dir.path.empty());
+    World::Reset();
+    Platform::SetDataDir(dir.path);
+    Log::ClearRing();
+    Forget();
+    ServiceSettings::UseBuiltIn();
+}
+
+void ServicesTest::TearDown() {
+    Forget();
+    World::Reset();
+    ServiceSettings::Reset();
+    Platform::SetDataDir("");
+}
+
+void ServicesTest::Settings(const std::string& json) {
+    EXPECT_TRUE(ServiceSettings::Apply(json, "test settings")) << json;
+}
+
+void ServicesTest::Frames(int n) {
+    for (int i = 0; i < n; ++i) World::Get().Frame(0.02);
+}
+
+void ServicesTest::Run(double seconds) { Frames(int(seconds / 0.02 + 0.5)); }
+
+bool ServicesTest::Logged(const std::string& line) {
+    for (const LogLine& l : Log::Recent())
+        if (l.text == line) return true;
+    return false;
+}
+
+}  // namespace servicetest
