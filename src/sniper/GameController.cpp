@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "actors/ShipTrigger.h"
+#include "ads/AdsScript.h"
 #include "core/GameManager.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
@@ -201,7 +202,10 @@ void GameController::Start() {
 
     StartCoroutine(TypeText());
 
-    // The advertising manager hides its top banners here once the game carries one.
+    if (AdsScript* ads = AdsScript::instance.get()) {
+        ads->Hide_TopLeftB();
+        ads->Hide_TopRightB();
+    }
 
     if (currentLevel == 5) {
         Show(level_5Enemy, false);
@@ -632,7 +636,7 @@ void GameController::PauseGame() {
 void GameController::ResumeGame() {
     Time::timeScale = 1.0f;
     AudioListener::pause = false;
-    // The advertising manager logs "Banner Hide" here once the game carries one.
+    if (AdsScript::instance) Log::Info("Banner Hide");
 }
 
 void GameController::RetryLevel() {

@@ -8,8 +8,6 @@
 #   # args: ARG ...           extra command-line arguments (e.g. --scene DriverTest);
 #                             @SCRIPT_DIR@ stands for the script's folder, so test scenes
 #                             are reached with --assets @SCRIPT_DIR@
-#   # data-file: PATH         copies a file into the data directory before the first run
-#                             (e.g. a progress file), @SCRIPT_DIR@ as above
 #   # restart                 ends one run of the program and starts the next, with the same
 #                             data directory (what a player keeps across runs); line numbers
 #                             in messages stay those of the whole script
@@ -40,7 +38,6 @@ set(expect_fail FALSE)
 set(stderr_wants "")
 set(stdout_wants "")
 set(extra_args "")
-set(data_files "")
 set(first TRUE)
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "\r$" "" line "${line}")
@@ -59,18 +56,7 @@ foreach(line IN LISTS lines)
     string(REPLACE "@SCRIPT_DIR@" "${script_dir}" arg_text "${arg_text}")
     separate_arguments(args UNIX_COMMAND "${arg_text}")
     list(APPEND extra_args ${args})
-  elseif(line MATCHES "^# data-file: (.*)$")
-    set(data_file "${CMAKE_MATCH_1}")
-    get_filename_component(script_dir ${SCRIPT} DIRECTORY)
-    string(REPLACE "@SCRIPT_DIR@" "${script_dir}" data_file "${data_file}")
-    list(APPEND data_files "${data_file}")
   endif()
-endforeach()
-foreach(data_file IN LISTS data_files)
-  if(NOT EXISTS "${data_file}")
-    message(FATAL_ERROR "${SCRIPT}: no data file ${data_file}")
-  endif()
-  file(COPY "${data_file}" DESTINATION ${DATA})
 endforeach()
 
 # Split at "# restart" lines into runs; each run's file keeps the script's line numbers by
