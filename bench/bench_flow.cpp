@@ -4,6 +4,8 @@
 // mission 3, which has no film, so the switch is the background load itself.
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -16,9 +18,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 // Steps until the named scene is active and has run one frame; the frames taken, or -1.
 int StepInto(app::App& game, const std::string& scene, int limit) {

@@ -9,6 +9,8 @@
 // The window cases need a display: run under xvfb-run (make bench does).
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -32,14 +34,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-bool HaveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
+using benchclock::Clock;
+using benchclock::HaveDisplay;
+using benchclock::Seconds;
 
 std::string DataDir(const char* name) {
     const auto dir = std::filesystem::temp_directory_path() / name;

@@ -8,6 +8,8 @@
 // Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -22,14 +24,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-bool HaveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
+using benchclock::Clock;
+using benchclock::HaveDisplay;
+using benchclock::Seconds;
 
 std::string DataDir() {
     const auto dir = std::filesystem::temp_directory_path() / "longshot-bench-startup";
