@@ -1,6 +1,8 @@
 #include "core/GameManager.h"
 
 #include "core/MissionController.h"
+#include "core/SaveData.h"
+#include "core/SaveLoad.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 
@@ -31,6 +33,13 @@ void GameManager::GameLoose(int reasonIndex) {
     }
     GameStatus = "Loose";
     if (MissionController* controller = FindController()) controller->OnLevelCheck(reasonIndex);
+}
+
+void GameManager::LoadProgressOnce() {
+    if (Initialized) return;
+    SaveData::Instance = std::make_unique<SaveData>();
+    SaveLoad::LoadProgress();
+    Initialized = true;
 }
 
 void GameManager::PauseTimer() {

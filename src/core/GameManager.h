@@ -28,6 +28,9 @@ public:
     void PauseTimer();
     void ResumeTimer();
     void SwitchPlayer(int index, bool active);
+    // The first screen of a run that needs the progress record loads it into a fresh record
+    // and marks the manager initialised; later calls in the run change nothing.
+    void LoadProgressOnce();
 
 private:
     // The controller on the object tagged "GameController", if the scene has one.

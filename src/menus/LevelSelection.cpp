@@ -82,12 +82,7 @@ void LevelSelection::Awake() {
     AudioListener::pause = false;
     Show(LoadingScreen, false);
 
-    GameManager* gm = GameManager::Instance();
-    if (!gm->Initialized) {
-        SaveData::Instance = std::make_unique<SaveData>();
-        SaveLoad::LoadProgress();
-        gm->Initialized = true;
-    }
+    GameManager::Instance()->LoadProgressOnce();
     RefreshButtons();
 }
 

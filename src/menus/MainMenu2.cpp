@@ -75,12 +75,7 @@ void MainMenu2::Start() {
     Time::timeScale = 1.0f;
     AudioListener::pause = false;
 
-    GameManager* gm = GameManager::Instance();
-    if (!gm->Initialized) {
-        SaveData::Instance = std::make_unique<SaveData>();
-        SaveLoad::LoadProgress();
-        gm->Initialized = true;
-    }
+    GameManager::Instance()->LoadProgressOnce();
 
     if (!PlayerPrefs::HasKey(PrefsKeys::IntroDialogue)) Log::Info("IntroPanel is Off");
 

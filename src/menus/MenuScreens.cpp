@@ -20,7 +20,7 @@ bool LoadFailed(const AsyncOperation& op) { return op.isDone && op.progress < 1.
 
 void ShowProgress(const Ref<Slider>& bar, const AsyncOperation& op) {
     if (!bar) return;
-    bar->SetValue(op.progress >= 0.9f ? 1.0f : op.progress);
+    bar->SetValue(ShownProgress(op.progress));
 }
 
 void PlaceOver(GameObject& marker, const GameObject& target, float up) {

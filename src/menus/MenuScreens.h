@@ -19,7 +19,11 @@ void LoadOrStay(std::string_view scene, const engine::Ref<engine::GameObject>& l
 // Whether a background load ended without switching scenes (it could not be done).
 bool LoadFailed(const engine::AsyncOperation& op);
 
-// The bar follows the load; from 0.9 on (the load is only waiting to be switched in) it is full.
+// What a loading bar shows for a load's progress: from 0.9 on (the load is only waiting to be
+// switched in) it is full.
+inline float ShownProgress(float progress) { return progress >= 0.9f ? 1.0f : progress; }
+
+// The bar follows the load, as above.
 void ShowProgress(const engine::Ref<engine::Slider>& bar, const engine::AsyncOperation& op);
 
 // Moves `marker` so its pivot sits on `target`'s pivot, `up` units of the target higher. UI

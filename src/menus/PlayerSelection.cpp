@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
+#include "menus/MenuScreens.h"
 
 using namespace engine;
 
@@ -82,12 +83,7 @@ void PlayerSelection::Start() {
     AudioListener::pause = false;
     if (Selection_UI.FillBar) Selection_UI.FillBar->SetValue(0.0f);
     Show(Selection_UI.LoadingScreen, false);
-    GameManager* gm = GameManager::Instance();
-    if (!gm->Initialized) {
-        SaveData::Instance = std::make_unique<SaveData>();
-        SaveLoad::LoadProgress();
-        gm->Initialized = true;
-    }
+    GameManager::Instance()->LoadProgressOnce();
     ShowCurrent();
 }
 
@@ -141,9 +137,7 @@ Routine PlayerSelection::WaitForLoad() {
 }
 
 void PlayerSelection::Update() {
-    if (!async || !Selection_UI.FillBar) return;
-    const float progress = async->progress;
-    Selection_UI.FillBar->SetValue(progress >= 0.9f ? 1.0f : progress);
+    if (async) MenuScreens::ShowProgress(Selection_UI.FillBar, *async);
 }
 
 void PlayerSelection::BackBtn() { SceneManager::LoadScene(SceneName(PreviousScene)); }

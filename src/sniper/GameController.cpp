@@ -235,11 +235,7 @@ Routine GameController::TypeText() {
     isTimerEnabled = level->isTimeBased;
     Show(Game_Elements.Timer, isTimerEnabled);
 
-    if (!gm->Initialized) {
-        SaveData::Instance = std::make_unique<SaveData>();
-        SaveLoad::LoadProgress();
-        gm->Initialized = true;
-    }
+    gm->LoadProgressOnce();
 
     InitLevel();
     CreateFXPlayer();

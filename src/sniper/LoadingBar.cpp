@@ -5,6 +5,7 @@
 
 #include "engine/reflect/Register.h"
 #include "engine/ui/Graphic.h"
+#include "menus/MenuScreens.h"
 #include "sniper/CutSceneManager.h"
 
 using namespace engine;
@@ -20,7 +21,7 @@ void LoadingBar::Reflect(TypeBuilder<LoadingBar>& t) {
 void LoadingBar::OnEnable() { Show(0.0f); }
 
 void LoadingBar::Update() {
-    if (manager && manager->async) Show(Shown(manager->async->progress));
+    if (manager && manager->async) Show(MenuScreens::ShownProgress(manager->async->progress));
 }
 
 void LoadingBar::Show(float amount) {

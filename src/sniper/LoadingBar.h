@@ -20,9 +20,6 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    // What the bar shows for a load's progress (a held load stops at 0.9).
-    static float Shown(float progress) { return progress >= 0.9f ? 1.0f : progress; }
-
 private:
     void Show(float amount);
 };
