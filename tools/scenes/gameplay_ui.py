@@ -1,7 +1,7 @@
 """The "Mission UI" canvas of GamePlay: the objective line, the clock and its last-seconds
 warning, the general's briefing with its OK button, and the pause, help, exit, result,
 reward-offer and loading panels, wired to the mission controller ("gc")."""
-from scenelib import FULL, button, call, image, label, rect, text, ui
+from scenelib import FULL, button, call, hide, image, label, rect, show, text, ui
 
 # What the mission controller's fields point at.
 IDS = {
@@ -31,14 +31,6 @@ HELP = ("Drag on the right of the screen or move the mouse to look.  Zoom (right
         "to turn green on a head or a body, then FIRE (left click): the bullet camera rides the shot.\n"
         "R reloads, 1-3 or the WEAPON button change weapons, WASD and the stick walk.  P pauses, Space\n"
         "goes on from the briefing, Escape frees the mouse.  A game pad works the same controls.")
-
-
-def show(target):
-    return call(target, "ShowHide", "Show")
-
-
-def hide(target):
-    return call(target, "ShowHide", "Hide")
 
 
 def gc(method, arg=None):

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scenelib import FULL, call, image, label, obj, part, rect, text, ui, write_objects  # noqa: E402
+from scenelib import FULL, call, hide, image, label, obj, part, rect, show, text, ui, write_objects  # noqa: E402
 
 SCENES = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
 
@@ -51,14 +51,6 @@ def button(name, r, caption, calls, color=BLUE, size=22, oid=None, interactable=
     else:
         kids.append(label(caption, size, INK))
     return ui(name, r, [image("#FFFFFF"), b], kids, oid=oid, active=active)
-
-
-def show(target):
-    return call(target, "ShowHide", "Show")
-
-
-def hide(target):
-    return call(target, "ShowHide", "Hide")
 
 
 def modal(name, oid, title, body, buttons, height=300, body_size=18, title_color=INK, extra=None):

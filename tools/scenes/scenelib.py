@@ -12,20 +12,6 @@ def part(name, mesh, pos, scale, color, rot=None, collider=True, extra=None, tag
          oid=None):
     """A primitive: mesh with a flat colour (or a material dict), a fitting collider unless
     `collider` is False."""
-    o = {}
-    if oid:
-        o["id"] = oid
-    o["name"] = name
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    o["transform"] = {"localPosition": pos}
-    if rot:
-        o["transform"]["localRotation"] = rot
-    o["transform"]["localScale"] = scale
     material = {"color": color} if isinstance(color, str) else color
     comps = [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "material": material}]
     if collider:
@@ -37,8 +23,7 @@ def part(name, mesh, pos, scale, color, rot=None, collider=True, extra=None, tag
             comps.append({"type": "SphereCollider"})
     if extra:
         comps += extra
-    o["components"] = comps
-    return o
+    return obj(name, pos=pos, rot=rot, scale=scale, components=comps, oid=oid, tag=tag, active=active, layer=layer)
 
 
 def obj(name, pos=None, rot=None, scale=None, components=None, children=None, oid=None, tag=None, active=None,
@@ -128,6 +113,15 @@ def call(target, component, method, arg=None):
     if arg is not None:
         c["arg"] = arg
     return c
+
+
+def show(target):
+    """A button or event call that shows `target` (through its ShowHide)."""
+    return call(target, "ShowHide", "Show")
+
+
+def hide(target):
+    return call(target, "ShowHide", "Hide")
 
 
 def button(name, r, caption, calls, color="#2F80ED", size=20, oid=None, active=None, interactable=None, shortcut=None):
