@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -23,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "platform/TempDir.h"
+#include "render/WindowTest.h"
 
 using namespace engine;
 
@@ -58,13 +58,6 @@ Counts Count(const Png::Image& img, const engine::Rect& r) {
             if (p[1] > p[0] + 20 && p[1] >= p[2]) ++c.greenish;
         }
     return c;
-}
-
-std::size_t DistinctColours(const Png::Image& img) {
-    std::set<uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4)
-        colours.insert(uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
-    return colours.size();
 }
 
 // Lays the gallery out without a window, so a screenshot can be checked against where its
@@ -109,7 +102,7 @@ TEST_F(GalleryLayout, ScreenshotShowsTheSceneTheTitleAndTheRadar) {
     ASSERT_TRUE(Png::Decode(*bytes, img, &error)) << error;
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
-    EXPECT_GT(DistinctColours(img), 200u) << "the picture is blank or one flat colour";
+    EXPECT_GT(window_test::DistinctColours(img), 200u) << "the picture is blank or one flat colour";
 
     // The title is white glyphs on the dark panel: a bold line of text lights a good share of
     // its rect, and nothing else there is that light.
