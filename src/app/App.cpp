@@ -33,6 +33,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/ui/EventSystem.h"
 
 namespace app {
@@ -262,6 +263,7 @@ void App::Shutdown() {
     World::Get().RemoveSystem(hooks_.get());
     hooks_.reset();
     PlayerPrefs::Close();
+    services::ResetAll();
     services::AnalyticsJournal::Close();
     Log::CloseFile();
 }

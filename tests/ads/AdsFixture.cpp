@@ -14,6 +14,7 @@
 #include "engine/services/SecondAdNetwork.h"
 #include "engine/services/ServiceLoop.h"
 #include "engine/services/ServiceSettings.h"
+#include "engine/services/Services.h"
 
 namespace adstest {
 
@@ -23,12 +24,7 @@ using namespace engine::services;
 namespace {
 
 void ForgetServices() {
-    AdOverlay::Reset();
-    ServiceLoop::Reset();
-    FirstAdNetwork::Reset();
-    SecondAdNetwork::Reset();
-    RemoteSettings::Reset();
-    MobileAnalytics::Reset();
+    ResetAll();
     for (int id = 0; id <= 6; ++id) TavixAdLoad::CompletionFor(id)->Clear();
     CustomAnalytics::writer = nullptr;
     Time::timeScale = 1.0f;
@@ -61,7 +57,6 @@ void AdsTest::TearDown() {
     ForgetServices();
     World::Reset();
     SceneManager::Reset();
-    ServiceSettings::Reset();
     PlayerPrefs::DeleteAll();
     Platform::SetDataDir("");
 }

@@ -11,6 +11,7 @@
 #include "engine/services/SecondAdNetwork.h"
 #include "engine/services/ServiceLoop.h"
 #include "engine/services/ServiceSettings.h"
+#include "engine/services/Services.h"
 
 namespace servicetest {
 
@@ -19,12 +20,7 @@ using namespace engine::services;
 
 namespace {
 void Forget() {
-    AdOverlay::Reset();
-    ServiceLoop::Reset();
-    FirstAdNetwork::Reset();
-    SecondAdNetwork::Reset();
-    RemoteSettings::Reset();
-    MobileAnalytics::Reset();
+    ResetAll();
     Time::timeScale = 1.0f;
 }
 }  // namespace
@@ -41,7 +37,6 @@ void ServicesTest::SetUp() {
 void ServicesTest::TearDown() {
     Forget();
     World::Reset();
-    ServiceSettings::Reset();
     Platform::SetDataDir("");
 }
 
