@@ -309,7 +309,14 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
             err << "longshot: " << error << "\n";
             return 1;
         }
-        driver::ParseResult parsed = driver::ParseScript(text);
+        const driver::ScriptReader readIncluded = [&in](const std::string& path, std::string& body, std::string& why) {
+            if (path == "-") {
+                why = "standard input cannot be included";
+                return false;
+            }
+            return ReadScript(path, in, body, why);
+        };
+        driver::ParseResult parsed = driver::LoadScript(o.script == "-" ? std::string() : o.script, text, readIncluded);
         if (!parsed.ok()) {
             for (const std::string& e : parsed.errors) err << scriptName << ": " << e << "\n";
             return 1;

@@ -22,7 +22,8 @@ int Executor::Run(const std::vector<Command>& commands) {
     for (const Command& c : commands) {
         const std::string problem = Execute(c);
         if (!problem.empty()) {
-            err_ << scriptName_ << ":" << c.line << ": " << FormatCommand(c) << ": " << problem << std::endl;
+            err_ << (c.file.empty() ? scriptName_ : c.file) << ":" << c.line << ": " << FormatCommand(c) << ": " << problem
+                 << std::endl;
             return 1;
         }
         if (quit_) break;
@@ -100,6 +101,7 @@ std::string Executor::Execute(const Command& c) {
             case CommandKind::Screenshot:
                 if (!host_.screenshot) return "screenshot needs a window run";
                 return host_.screenshot(c.target);
+            case CommandKind::Include: return "the included script " + c.target + " was not read in";
             case CommandKind::Quit:
                 quit_ = true;
                 Platform::Quit();

@@ -223,6 +223,7 @@ constexpr CommandForm kCommands[] = {
     {"dump", CommandKind::Dump, "dump [TARGET]"},
     {"screenshot", CommandKind::Screenshot, "screenshot FILE"},
     {"quit", CommandKind::Quit, "quit"},
+    {"include", CommandKind::Include, "include FILE"},
 };
 
 struct ConditionForm {
@@ -349,7 +350,8 @@ Command ParseLine(std::vector<Token> tokens, int line) {
                 c.hasTarget = true;
             }
             break;
-        case CommandKind::Screenshot: c.target = in.word("FILE"); break;
+        case CommandKind::Screenshot:
+        case CommandKind::Include: c.target = in.word("FILE"); break;
         case CommandKind::Quit: break;
     }
     in.end();
@@ -480,7 +482,8 @@ std::string FormatCommand(const Command& c) {
         case CommandKind::Hold:
         case CommandKind::Release:
         case CommandKind::Key:
-        case CommandKind::Screenshot: out += " " + Word(c.target); break;
+        case CommandKind::Screenshot:
+        case CommandKind::Include: out += " " + Word(c.target); break;
         case CommandKind::Slider:
         case CommandKind::Axis: out += " " + Word(c.target) + " " + Number(c.number); break;
         case CommandKind::Toggle: out += " " + Word(c.target) + (c.on ? " on" : " off"); break;

@@ -11,6 +11,7 @@
 //     skipped), so a JSON list or object may hold blanks: field Gun Gun.offset [0, 1.5, 0].
 //   - Anything else is a bare word: a number, a name, a path such as Canvas/Panel/Resume.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,13 @@ struct Condition {
 
 enum class CommandKind {
     Run, Frames, Until, Expect, Click, Slider, Toggle, Hold, Release, Axis, Key, Touch, Aim,
-    PrefSet, Dump, Screenshot, Quit
+    PrefSet, Dump, Screenshot, Quit, Include
 };
 
 struct Command {
     CommandKind kind = CommandKind::Quit;
     int line = 0;
+    std::string file;       // the included script it came from; empty for the main script
     Condition condition;    // until, expect
     std::string target;     // object target, control name, key name, pref key or file
     double number = 0.0;    // run/until seconds, frames, slider/axis value, touch x
@@ -64,7 +66,21 @@ struct ParseResult {
 };
 
 // Parses a whole script. Every bad line gives one error; good lines are still returned.
+// `include FILE` lines come back as Include commands; LoadScript expands them.
 ParseResult ParseScript(std::string_view text);
+
+// Reads a script's whole text; false with a message when it cannot.
+using ScriptReader = std::function<bool(const std::string& path, std::string& text, std::string& error)>;
+
+// The most scripts an include chain may nest (the main script is the first).
+inline constexpr int kMaxIncludeDepth = 8;
+
+// Parses the script read from `path` and puts in place of each `include FILE` the commands
+// of FILE (relative to the including script's folder), recursively. Included commands carry
+// their file's name in `file`; errors in them name it ("FILE: line N: ..."). A script that
+// includes itself, directly or through others, is an error, as is nesting past the limit.
+// Header lines of included scripts (# args, # restart, ...) are comments there.
+ParseResult LoadScript(const std::string& path, std::string_view text, const ScriptReader& read);
 
 // The command written back as script text (normalized spacing and quoting); parsing it gives
 // the same command. Failure messages quote commands in this form.
