@@ -1,5 +1,5 @@
 // The Sea missions' scene "GamePlay" in three measures:
-//  - a whole mission played by its driver script, headless: game seconds simulated per wall
+//  - a whole mission played by its driver script, and all ten missions' scripts together, headless: game seconds simulated per wall
 //    second ("x_realtime", on the game's unscaled clock; "x_scaled" on the slowed clock the
 //    bullet camera runs on), beside the goal of 500x;
 //  - the cost of one frame while the bullet camera rides a shot in slow motion, headless and
@@ -54,7 +54,16 @@ bool ParseFile(const std::string& path, std::vector<engine::driver::Command>& co
         return false;
     }
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto parsed = engine::driver::ParseScript(text);
+    const engine::driver::ScriptReader read = [](const std::string& p, std::string& body, std::string& why) {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) {
+            why = "cannot read " + p;
+            return false;
+        }
+        body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    };
+    auto parsed = engine::driver::LoadScript(path, text, read);
     if (!parsed.ok()) {
         error = path + ": " + parsed.errors.front();
         return false;
@@ -79,52 +88,66 @@ app::Options MissionOptions(bool headless, const char* dir, int mission) {
     return o;
 }
 
-// Mission 1 won as tests/e2e/sea_mission1_win.play wins it, from the scene load to the
-// completed panel.
-void BM_SeaMission1Scripted(benchmark::State& state) {
+// Missions played by their winning scripts (tests/e2e/sea_missionN_win.play), each from its
+// scene load to its completed panel, one fresh start of the program after another; the
+// figures are over all of them together.
+void PlayScripted(benchmark::State& state, const std::vector<int>& missions) {
     engine::Log::SetStderrLevel(std::getenv("BENCH_LOG") ? engine::LogLevel::Info : engine::LogLevel::Error);
-    std::vector<engine::driver::Command> commands;
+    std::vector<std::vector<engine::driver::Command>> scripts(missions.size());
     std::string error;
-    if (!ParseFile(SourceFile("tests/e2e/sea_mission1_win.play"), commands, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    double wall = 0.0, start = 0.0, cpu = 0.0, unscaled = 0.0, scaled = 0.0;
-    for (auto _ : state) {
-        const std::clock_t c0 = std::clock();
-        // Each play is a fresh start of the program: no log lines or mission state of the last.
-        engine::Log::ClearRing();
-        ResetMissionStatics();
-        app::App game(MissionOptions(true, "longshot-bench-mission", 1));
-        const auto t0 = Clock::now();
-        if (!game.Start(error)) {
+    for (std::size_t i = 0; i < missions.size(); ++i)
+        if (!ParseFile(SourceFile("tests/e2e/sea_mission" + std::to_string(missions[i]) + "_win.play"), scripts[i], error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        start += Seconds(t0, Clock::now());
-        std::ostringstream out, err;
-        const int status = game.RunScript(commands, "sea_mission1_win.play", out, err);
-        const auto t1 = Clock::now();
-        if (status != 0) {
-            state.SkipWithError(("script failed: " + err.str()).c_str());
-            return;
+    double wall = 0.0, start = 0.0, cpu = 0.0, unscaled = 0.0, scaled = 0.0;
+    for (auto _ : state) {
+        double iteration = 0.0;
+        for (std::size_t i = 0; i < missions.size(); ++i) {
+            const std::clock_t c0 = std::clock();
+            // Each play is a fresh start of the program: no log lines or mission state of the last.
+            engine::Log::ClearRing();
+            ResetMissionStatics();
+            app::App game(MissionOptions(true, "longshot-bench-mission", missions[i]));
+            const auto t0 = Clock::now();
+            if (!game.Start(error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            start += Seconds(t0, Clock::now());
+            std::ostringstream out, err;
+            const std::string name = "sea_mission" + std::to_string(missions[i]) + "_win.play";
+            const int status = game.RunScript(scripts[i], name, out, err);
+            const auto t1 = Clock::now();
+            if (status != 0) {
+                state.SkipWithError((name + " failed: " + err.str()).c_str());
+                return;
+            }
+            iteration += Seconds(t0, t1);
+            cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
+            unscaled += double(game.framesRun()) * game.frameSeconds();
+            scaled += engine::Time::timeAsDouble;
+            game.Shutdown();
         }
-        state.SetIterationTime(Seconds(t0, t1));
-        wall += Seconds(t0, t1);
-        cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
-        unscaled += double(game.framesRun()) * game.frameSeconds();
-        scaled += engine::Time::timeAsDouble;
-        game.Shutdown();
+        state.SetIterationTime(iteration);
+        wall += iteration;
     }
-    state.counters["game_s"] = unscaled / double(state.iterations());
-    state.counters["start_ms"] = start / double(state.iterations()) * 1e3;
+    const double n = double(state.iterations());
+    state.counters["game_s"] = unscaled / n;
+    state.counters["start_ms"] = start / n / double(missions.size()) * 1e3;
     state.counters["x_realtime"] = unscaled / wall;
     state.counters["x_scaled"] = scaled / wall;
     // The same on the processor time the program used: the store's flushes to disk and a busy
     // machine do not count.
     state.counters["x_cpu"] = unscaled / cpu;
 }
+
+void BM_SeaMission1Scripted(benchmark::State& state) { PlayScripted(state, {1}); }
 BENCHMARK(BM_SeaMission1Scripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole campaign's ten winning scripts together (goal: at least 500x real time).
+void BM_SeaAllMissionsScripted(benchmark::State& state) { PlayScripted(state, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}); }
+BENCHMARK(BM_SeaAllMissionsScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Up to the moment the bullet camera takes over: briefing closed, scope in, first sniper
 // under the reticle, shot fired.
