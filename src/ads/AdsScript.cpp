@@ -250,10 +250,15 @@ void AdsScript::ConfigureBool(const ConfigResponse& response) {
     ZerkoOn = RemoteSettings::GetBool("ZerkoOnSetting", false);
     ZerkoNative = RemoteSettings::GetBool("ZerkoNative", false);
     AdsOn = RemoteSettings::GetBool("AdsOnSetting", false);
-    // New ids are kept for the next start; this run's requests keep the ids they have.
+    // New ids are kept for the next start; this run's requests keep the ids they have. Only a
+    // real id replaces a stored one: an answer that lacks the key, holds something other than
+    // a text there or an empty text leaves the stored id alone, since an empty id would leave
+    // every later start requesting ads from nowhere.
     for (const RemoteId& id : kRemoteIds) {
-        this->*id.copy = RemoteSettings::GetString(id.remoteKey, "");
-        PlayerPrefs::SetString(id.storeKey, this->*id.copy);
+        const std::string value = RemoteSettings::GetString(id.remoteKey, "");
+        if (value.empty()) continue;
+        this->*id.copy = value;
+        PlayerPrefs::SetString(id.storeKey, value);
     }
 }
 

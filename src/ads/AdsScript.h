@@ -5,8 +5,8 @@
 //
 // Two switches decide what may show: `AdsOn` (off from creation until a fresh remote fetch
 // turns it on) and `ZerkoOn` (the first network may show). Unit ids come from the editor
-// values on the first run and from the store on every run; a remote fetch stores new ids
-// that take effect at the next start.
+// values on the first run and from the store on every run; a remote fetch stores the new ids
+// it carries (keeping the stored ones it lacks), to take effect at the next start.
 #include <array>
 #include <cstdint>
 #include <memory>

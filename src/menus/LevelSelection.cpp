@@ -19,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "menus/MenuScreens.h"
+#include "menus/NoticePanel.h"
 #include "sniper/GlobalScripts.h"
 
 using namespace engine;
@@ -46,6 +47,7 @@ void LevelSelection::Reflect(TypeBuilder<LevelSelection>& t) {
         .field<&LevelSelection::ArrowIndicator>("ArrowIndicator")
         .field<&LevelSelection::CityMapArrowIndicator>("CityMapArrowIndicator")
         .field<&LevelSelection::ForestMapArrowIndicator>("ForestMapArrowIndicator")
+        .field<&LevelSelection::ComingSoon>("ComingSoon")
         .method<&LevelSelection::ModeSelection>("ModeSelection")
         .method<&LevelSelection::PlayLevel>("PlayLevel")
         .method<&LevelSelection::PlayCityLevel>("PlayCityLevel")
@@ -155,7 +157,7 @@ void LevelSelection::PlayLevel(int level) {
     gm->CurrentLevel = level;
     gm->SessionStatus = 1;
     if (gm->CurrentLevel == 11) {
-        MenuScreens::LoadOrStay("Endless_Selection", LoadingScreen);
+        MenuScreens::LoadOrStay("Endless_Selection", LoadingScreen, ComingSoon);
         return;
     }
     const std::string n = std::to_string(level);
@@ -173,6 +175,7 @@ Routine LevelSelection::LevelStart() {
     if (MenuScreens::LoadFailed(*op)) {
         if (async == op) async.reset();
         Show(LoadingScreen, false);
+        MenuScreens::SayComingSoon("CutScenes", ComingSoon);
     }
 }
 
@@ -182,7 +185,7 @@ void LevelSelection::PlayCityLevel(int level) {
     gm->CurrentLevel = level + 10;
     GlobalScripts::CurrLevelIndex = level;
     gm->SessionStatus = 1;
-    MenuScreens::LoadOrStay("CityModeGamePlay", LoadingScreen);
+    MenuScreens::LoadOrStay("CityModeGamePlay", LoadingScreen, ComingSoon);
     const std::string i = std::to_string(level);
     EngineAnalytics::CustomEvent("Select_City_Level" + i, {{"Level" + i, level}});
     MobileAnalytics::LogEvent("Select_City_Level_" + std::to_string(level + 10), {{"Select_City_Level", "Level" + i}});
@@ -194,7 +197,7 @@ void LevelSelection::PlayForestLevel(int level) {
     gm->CurrentLevel = level + 20;
     gm->SessionStatus = 1;
     GlobalScripts::CurrLevelIndex = level;
-    MenuScreens::LoadOrStay("ForestModeGamePlay", LoadingScreen);
+    MenuScreens::LoadOrStay("ForestModeGamePlay", LoadingScreen, ComingSoon);
     // The Forest events count levels from 1, the City ones from 0.
     const std::string shown = std::to_string(level + 1);
     EngineAnalytics::CustomEvent("Select_Forest_Level" + shown, {{"Level" + shown, level}});

@@ -15,6 +15,7 @@ namespace engine {
 class Button;
 class Slider;
 }  // namespace engine
+class NoticePanel;
 
 class LevelSelection : public engine::MonoBehaviour {
     LS_OBJECT(LevelSelection, engine::MonoBehaviour)
@@ -41,6 +42,8 @@ public:
     engine::Ref<engine::GameObject> ArrowIndicator;
     engine::Ref<engine::GameObject> CityMapArrowIndicator;
     engine::Ref<engine::GameObject> ForestMapArrowIndicator;
+    // Says so when a button asks for a part of the game that is not built yet.
+    engine::Ref<NoticePanel> ComingSoon;
     // The cut-scene load in progress, shown on FillBar while set.
     std::shared_ptr<engine::AsyncOperation> async;
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "menus/MenuLinks.h"
 #include "menus/MenuScreens.h"
+#include "menus/NoticePanel.h"
 
 using namespace engine;
 using engine::services::EngineAnalytics;
@@ -38,6 +39,7 @@ void MainMenu2::Reflect(TypeBuilder<MainMenu2>& t) {
         .field<&MainMenu2::IntroString>("IntroString")
         .field<&MainMenu2::IntroDialogue>("IntroDialogue")
         .field<&MainMenu2::OkayBtn>("OkayBtn")
+        .field<&MainMenu2::ComingSoon>("ComingSoon")
         .method<&MainMenu2::PlayLevel>("PlayLevel")
         .method<&MainMenu2::PlayBtn>("PlayBtn")
         .method<&MainMenu2::PlayEndlessMode>("PlayEndlessMode")
@@ -107,7 +109,7 @@ void MainMenu2::PlayLevel(int level) {
     gm->CurrentLevel = level;
     gm->SessionStatus = 1;
     if (gm->CurrentLevel == 11) {
-        MenuScreens::LoadOrStay("Endless_Selection", LoadingScreen);
+        MenuScreens::LoadOrStay("Endless_Selection", LoadingScreen, ComingSoon);
         return;
     }
     const std::string n = std::to_string(level);
@@ -122,7 +124,7 @@ void MainMenu2::PlayEndlessMode() { StartCoroutine(EndlessStart()); }
 Routine MainMenu2::LevelStart() {
     Show(LoadingScreen, true);
     async = SceneManager::LoadSceneAsync("CutScenes");
-    co_await AwaitLoad();
+    co_await AwaitLoad("CutScenes");
 }
 
 Routine MainMenu2::EndlessStart() {
@@ -130,16 +132,17 @@ Routine MainMenu2::EndlessStart() {
     Show(LoadingScreen, true);
     co_await WaitForSeconds{2.0f};
     async = SceneManager::LoadSceneAsync("Endless_Selection");
-    co_await AwaitLoad();
+    co_await AwaitLoad("Endless_Selection");
 }
 
-Routine MainMenu2::AwaitLoad() {
+Routine MainMenu2::AwaitLoad(std::string scene) {
     const std::shared_ptr<AsyncOperation> op = async;
     if (!op) co_return;
     co_await op;
     if (MenuScreens::LoadFailed(*op)) {
         if (async == op) async.reset();
         Show(LoadingScreen, false);
+        MenuScreens::SayComingSoon(scene, ComingSoon);
     }
 }
 

@@ -17,6 +17,7 @@ class Button;
 class Slider;
 class Text;
 }  // namespace engine
+class NoticePanel;
 
 class MainMenu2 : public engine::MonoBehaviour {
     LS_OBJECT(MainMenu2, engine::MonoBehaviour)
@@ -36,6 +37,8 @@ public:
         "Hello Soldier, This is General Halden of special command, I will be guiding you through your missions.";
     engine::Ref<engine::AudioSource> IntroDialogue;
     engine::Ref<engine::Button> OkayBtn;
+    // Says so when a button asks for a part of the game that is not built yet.
+    engine::Ref<NoticePanel> ComingSoon;
     // The background load of a start sequence, shown on FillBar while set.
     std::shared_ptr<engine::AsyncOperation> async;
 
@@ -59,7 +62,7 @@ public:
 private:
     engine::Routine LevelStart();
     engine::Routine EndlessStart();
-    // Shared tail of both start sequences: waits for the load, and if it could not be done
-    // takes the loading screen away so the menu stays usable.
-    engine::Routine AwaitLoad();
+    // Shared tail of both start sequences: waits for the load of `scene`, and if it could not
+    // be done takes the loading screen away and tells the player, so the menu stays usable.
+    engine::Routine AwaitLoad(std::string scene);
 };

@@ -1,19 +1,39 @@
 #include "menus/MenuScreens.h"
 
+#include <string>
+
 #include "ads/AdsScript.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "menus/NoticePanel.h"
 
 using namespace engine;
 
 namespace MenuScreens {
 
-void LoadOrStay(std::string_view scene, const Ref<GameObject>& loadingScreen) {
+void LoadOrStay(std::string_view scene, const Ref<GameObject>& loadingScreen, const Ref<NoticePanel>& comingSoon) {
     SceneManager::LoadScene(scene);
-    if (SceneManager::GetBuildIndexByName(scene) < 0 && loadingScreen) loadingScreen->SetActive(false);
+    if (SceneManager::GetBuildIndexByName(scene) >= 0) return;
+    if (loadingScreen) loadingScreen->SetActive(false);
+    SayComingSoon(scene, comingSoon);
+}
+
+namespace {
+
+std::string ComingSoonText(std::string_view scene) {
+    if (scene == "Endless_Selection") return "The endless mode is still being built.";
+    if (scene == "CityModeGamePlay") return "The City levels are still being built.";
+    if (scene == "ForestModeGamePlay") return "The Forest levels are still being built.";
+    return "This part of the game is still being built.";
+}
+
+}  // namespace
+
+void SayComingSoon(std::string_view scene, const Ref<NoticePanel>& notice) {
+    if (notice) notice->Show(ComingSoonText(scene));
 }
 
 bool LoadFailed(const AsyncOperation& op) { return op.isDone && op.progress < 1.0f; }

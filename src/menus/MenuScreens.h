@@ -9,12 +9,18 @@
 namespace engine {
 class Slider;
 }
+class NoticePanel;
 
 namespace MenuScreens {
 
 // Asks for the scene at the end of the frame. A scene the build list lacks is logged by the
-// scene manager; the loading screen then goes away again so the player can choose something else.
-void LoadOrStay(std::string_view scene, const engine::Ref<engine::GameObject>& loadingScreen);
+// scene manager; the loading screen then goes away again and `comingSoon` (when the menu has
+// one) tells the player, so the press is not lost without a word.
+void LoadOrStay(std::string_view scene, const engine::Ref<engine::GameObject>& loadingScreen,
+                const engine::Ref<NoticePanel>& comingSoon);
+
+// The player's word that `scene` is not in the game yet, on `notice` when there is one.
+void SayComingSoon(std::string_view scene, const engine::Ref<NoticePanel>& notice);
 
 // Whether a background load ended without switching scenes (it could not be done).
 bool LoadFailed(const engine::AsyncOperation& op);

@@ -494,6 +494,11 @@ void GameController::ShowInstruction() {
     FinishCount += 1;
 }
 
+void GameController::ShowOutcomeInstruction() {
+    // No objective is left to ask for: the line says how the mission ended.
+    if (Game_Elements.InstructionText) Game_Elements.InstructionText->text = Lost() ? "Mission failed" : "Mission complete";
+}
+
 void GameController::OnLevelCheck(int reasonIndex) {
     GameManager* gm = GameManager::Instance();
     Level_Data* level = CurrentLevelData();
@@ -550,6 +555,7 @@ void GameController::ShowGameOverReason(int r) {
 
 Routine GameController::LevelResult() {
     Log::Info("LevelDone!!");
+    ShowOutcomeInstruction();
     CancelInvoke("GameTimer");
     GameManager* gm = GameManager::Instance();
     gm->PauseTimer();

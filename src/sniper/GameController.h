@@ -199,6 +199,8 @@ private:
     void ActivateLevel();
     void UpdateControls();
     void SwitchOffMusic();
+    // The instruction line once the mission is over.
+    void ShowOutcomeInstruction();
     void PlayEffect(const engine::Asset<engine::AudioClip>& clip);
     static void Place(engine::GameObject* object, engine::Transform* point);
 };

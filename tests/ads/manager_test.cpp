@@ -2,6 +2,8 @@
 // decision and the banner slot rules.
 #include "AdsFixture.h"
 
+#include <utility>
+
 #include "core/PrefsKeys.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Files.h"
@@ -94,10 +96,11 @@ TEST_F(AdsTest, EachRemoteOriginLogsItsLineAndOnlyRemoteChangesAnything) {
     }
 }
 
-TEST_F(AdsTest, RemoteIdsAreStoredForTheNextStartAndBadlyTypedValuesReadAsDefaults) {
+TEST_F(AdsTest, RemoteIdsAreStoredForTheNextStartAndMissingOrBadOnesKeepTheStoredIds) {
     RemoteValues(true, true,
                  R"("BannerId": "r-banner", "InterstitialID1": "r-inter-1", "RewardedID2": "r-rew-2",
-                    "TavixId": "r-game", "NativeId": 17, "ZerkoNative": "yes", "BannerId2": "x'); DROP TABLE prefs;--")");
+                    "TavixId": "r-game", "NativeId": 17, "RewardedID": "", "ZerkoNative": "yes",
+                    "BannerId2": "x'); DROP TABLE prefs;--")");
     AdsScript* ads = MakeManager();
     ASSERT_TRUE(RunUntil([] { return Logged("New settings loaded this session; update values accordingly."); }));
     EXPECT_EQ(ads->MainBannerId1, "r-banner");
@@ -106,22 +109,57 @@ TEST_F(AdsTest, RemoteIdsAreStoredForTheNextStartAndBadlyTypedValuesReadAsDefaul
     EXPECT_EQ(PlayerPrefs::GetString("MainRewardedID02"), "r-rew-2");
     EXPECT_EQ(PlayerPrefs::GetString("TavixId"), "r-game");
     EXPECT_EQ(PlayerPrefs::GetString("MainBannerId02"), "x'); DROP TABLE prefs;--");  // kept as text
-    EXPECT_EQ(PlayerPrefs::GetString("MainNativeId"), "");  // a number where a text belongs
-    EXPECT_FALSE(ads->ZerkoNative);                          // a text where a bool belongs
-    EXPECT_EQ(PlayerPrefs::GetString("MainInterstitialID"), "");  // absent: empty
+    EXPECT_FALSE(ads->ZerkoNative);  // a text where a bool belongs reads as the default
+    // An id the answer lacks, gives as a number or leaves empty keeps the stored one.
+    EXPECT_EQ(PlayerPrefs::GetString("MainInterstitialID"), kEditorInterstitial);  // absent
+    EXPECT_EQ(PlayerPrefs::GetString("MainNativeId"), "ed-native");                 // a number
+    EXPECT_EQ(PlayerPrefs::GetString("MainRewardedID"), "ed-rewarded");             // empty
+    EXPECT_EQ(ads->MainInterstitialID1, "");
     // This run keeps requesting the old units.
     EXPECT_EQ(ads->BannerId, kEditorBanner);
     ASSERT_NE(ads->View(Slot::TopLeft, 0), nullptr);
     EXPECT_EQ(ads->View(Slot::TopLeft, 0)->unitId(), kEditorBanner);
     EXPECT_EQ(ads->Interstitial->unitId(), kEditorInterstitial);
 
-    // Next start.
+    // Next start: the new ids where the answer had them, the old ones everywhere else.
     World::Get().DestroyImmediate(ads->gameObject);
     ads = MakeManager();
     EXPECT_EQ(ads->BannerId, "r-banner");
     EXPECT_EQ(ads->InterstitialID1, "r-inter-1");
     EXPECT_EQ(ads->TavixId, "r-game");
     EXPECT_EQ(ads->View(Slot::TopLeft, 0)->unitId(), "r-banner");
+    EXPECT_EQ(ads->InterstitialID, kEditorInterstitial);
+    EXPECT_EQ(ads->Interstitial->unitId(), kEditorInterstitial);
+    EXPECT_EQ(ads->RewardedID, "ed-rewarded");
+    EXPECT_EQ(ads->NativeId, "ed-native");
+    EXPECT_EQ(ads->BannerId1, kEditorBanner1);
+}
+
+TEST_F(AdsTest, AnAnswerWithOnlyTheSwitchesKeepsEveryStoredIdForTheNextStart) {
+    // What an earlier fetch left in the store.
+    PlayerPrefs::SetInt("start", 1);
+    const std::pair<const char*, const char*> stored[] = {
+        {"MainBannerId", "s-banner"},         {"MainNativeId", "s-native"},
+        {"MainInterstitialID", "s-inter"},    {"MainRewardedID", "s-rew"},
+        {"TavixId", "s-game"},                {"MainBannerId01", "s-banner-1"},
+        {"MainInterstitialID01", "s-inter-1"}, {"MainRewardedID01", "s-rew-1"},
+        {"MainBannerId02", "s-banner-2"},     {"MainInterstitialID02", "s-inter-2"},
+        {"MainRewardedID02", "s-rew-2"},
+    };
+    for (const auto& [key, value] : stored) PlayerPrefs::SetString(key, value);
+    RemoteValues(true, true);
+    AdsScript* ads = MakeManager();
+    ASSERT_TRUE(RunUntil([] { return Logged("New settings loaded this session; update values accordingly."); }));
+    EXPECT_TRUE(ads->AdsOn);
+    for (const auto& [key, value] : stored) EXPECT_EQ(PlayerPrefs::GetString(key), value) << key;
+
+    World::Get().DestroyImmediate(ads->gameObject);
+    ads = MakeManager();
+    EXPECT_EQ(ads->BannerId, "s-banner");
+    EXPECT_EQ(ads->InterstitialID2, "s-inter-2");
+    EXPECT_EQ(ads->RewardedID1, "s-rew-1");
+    EXPECT_EQ(ads->TavixId, "s-game");
+    EXPECT_EQ(ads->Interstitial->unitId(), "s-inter");
 }
 
 struct InterstitialCase {

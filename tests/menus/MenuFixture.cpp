@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "menus/MainMenu2.h"
+#include "menus/NoticePanel.h"
 #include "sniper/GlobalScripts.h"
 #include "support/GameStatics.h"
 
@@ -133,7 +134,19 @@ MainMenu2* MenuTest::MakeMainMenu() {
     menu->OkayBtn = MakeButton("Okay", menu->IntroPanel.get(), 0, 0, false);
     menu->campaign1 = MakeButton("Campaign1", canvas, 0, 100)->gameObject;
     menu->campaign2 = MakeButton("Campaign2", canvas, 0, 200)->gameObject;
+    menu->ComingSoon = MakeNotice();
     return menu;
+}
+
+NoticePanel* MenuTest::MakeNotice() {
+    GameObject* go = Rect("ComingSoon", canvas, 300, 10, 600, 120);
+    go->SetActive(false);
+    go->AddComponent<Image>();
+    go->AddComponent<Button>();
+    auto* notice = go->AddComponent<NoticePanel>();
+    notice->message = Rect("Message", go, 0, 0, 600, 60)->AddComponent<Text>();
+    notice->message->text = "Soon.";
+    return notice;
 }
 
 std::string MenuTest::ActiveScene() { return SceneManager::GetActiveScene().name; }

@@ -17,6 +17,7 @@ class Toggle;
 class AudioSource;
 }  // namespace engine
 class MainMenu2;
+class NoticePanel;
 class SoundController;
 
 namespace menutest {
@@ -44,6 +45,8 @@ protected:
 
     // The menu with every field set (all panels shown, as an author might leave them).
     MainMenu2* MakeMainMenu();
+    // A hidden notice ("ComingSoon") with its "Message" text, on the canvas.
+    NoticePanel* MakeNotice();
 
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::World::Get().Frame(0.02);

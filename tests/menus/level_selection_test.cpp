@@ -9,10 +9,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/platform/Log.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "menus/LevelSelection.h"
+#include "menus/NoticePanel.h"
 #include "sniper/GlobalScripts.h"
 
 namespace menutest {
@@ -59,6 +61,7 @@ protected:
         sel->ArrowIndicator = marker("ArrowIndicator");
         sel->CityMapArrowIndicator = marker("CityMapArrowIndicator");
         sel->ForestMapArrowIndicator = marker("ForestMapArrowIndicator");
+        sel->ComingSoon = MakeNotice();
         go->SetActive(true);
         return sel;
     }
@@ -207,15 +210,16 @@ TEST_F(LevelSelectionTest, EveryStartNumbersItsMissionReportsItAndLoadsItsScene)
         std::vector<std::string> journal;
         const char* scene;    // switched to, or null when the scene is not in the game
         const char* missing;  // the scene the log says is missing
+        const char* told;     // what the player is told then
     };
     const Case cases[] = {
-        {Sea, 3, 3, 42, {"engine SelectLevel3 Level3=3", "mobile SelectLevel_3 SelectLevel=Level3"}, "CutScenes", nullptr},
-        {Sea, 10, 10, 42, {"engine SelectLevel10 Level10=10", "mobile SelectLevel_10 SelectLevel=Level10"}, "CutScenes", nullptr},
-        {Sea, 11, 11, 42, {}, nullptr, "Endless_Selection"},
-        {City, 0, 10, 0, {"engine Select_City_Level0 Level0=0", "mobile Select_City_Level_10 Select_City_Level=Level0"}, nullptr, "CityModeGamePlay"},
-        {City, 4, 14, 4, {"engine Select_City_Level4 Level4=4", "mobile Select_City_Level_14 Select_City_Level=Level4"}, nullptr, "CityModeGamePlay"},
-        {Forest, 0, 20, 0, {"engine Select_Forest_Level1 Level1=0", "mobile Select_Forest_Level_20 Select_Forest_Level=Level1"}, nullptr, "ForestModeGamePlay"},
-        {Forest, 9, 29, 9, {"engine Select_Forest_Level10 Level10=9", "mobile Select_Forest_Level_29 Select_Forest_Level=Level10"}, nullptr, "ForestModeGamePlay"},
+        {Sea, 3, 3, 42, {"engine SelectLevel3 Level3=3", "mobile SelectLevel_3 SelectLevel=Level3"}, "CutScenes", nullptr, nullptr},
+        {Sea, 10, 10, 42, {"engine SelectLevel10 Level10=10", "mobile SelectLevel_10 SelectLevel=Level10"}, "CutScenes", nullptr, nullptr},
+        {Sea, 11, 11, 42, {}, nullptr, "Endless_Selection", "The endless mode is still being built."},
+        {City, 0, 10, 0, {"engine Select_City_Level0 Level0=0", "mobile Select_City_Level_10 Select_City_Level=Level0"}, nullptr, "CityModeGamePlay", "The City levels are still being built."},
+        {City, 4, 14, 4, {"engine Select_City_Level4 Level4=4", "mobile Select_City_Level_14 Select_City_Level=Level4"}, nullptr, "CityModeGamePlay", "The City levels are still being built."},
+        {Forest, 0, 20, 0, {"engine Select_Forest_Level1 Level1=0", "mobile Select_Forest_Level_20 Select_Forest_Level=Level1"}, nullptr, "ForestModeGamePlay", "The Forest levels are still being built."},
+        {Forest, 9, 29, 9, {"engine Select_Forest_Level10 Level10=9", "mobile Select_Forest_Level_29 Select_Forest_Level=Level10"}, nullptr, "ForestModeGamePlay", "The Forest levels are still being built."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.kind << " level " << c.arg);
@@ -236,6 +240,7 @@ TEST_F(LevelSelectionTest, EveryStartNumbersItsMissionReportsItAndLoadsItsScene)
         EXPECT_EQ(GlobalScripts::CurrLevelIndex, c.levelIndex);
         EXPECT_EQ(Journal(), c.journal);
         if (c.scene) {
+            EXPECT_FALSE(sel->ComingSoon->gameObject->activeSelf());
             EXPECT_TRUE(sel->LoadingScreen->activeSelf());
             EXPECT_TRUE(sel->async);
             for (int i = 0; i < 20 && ActiveScene() != c.scene; ++i) Frames(1);
@@ -246,6 +251,8 @@ TEST_F(LevelSelectionTest, EveryStartNumbersItsMissionReportsItAndLoadsItsScene)
                                "' couldn't be loaded because it has not been added to the build settings"));
             EXPECT_EQ(ActiveScene(), "LevelSelection");
             EXPECT_FALSE(sel->LoadingScreen->activeSelf()) << "the player can choose again";
+            EXPECT_TRUE(sel->ComingSoon->gameObject->activeSelf()) << "the player is told";
+            EXPECT_EQ(sel->ComingSoon->message->text, c.told);
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "menus/MainMenu2.h"
+#include "menus/NoticePanel.h"
 
 namespace menutest {
 namespace {
@@ -136,6 +137,8 @@ TEST_F(MenuTest, AFirstPlayOfLevelElevenAsksForTheEndlessSelectionAndTheMenuStay
     EXPECT_TRUE(Logged(kEndlessMissing));
     EXPECT_EQ(ActiveScene(), "MainMenu");
     EXPECT_FALSE(menu->LoadingScreen->activeSelf()) << "the player can choose again";
+    EXPECT_TRUE(menu->ComingSoon->gameObject->activeSelf()) << "the player is told";
+    EXPECT_EQ(menu->ComingSoon->message->text, "The endless mode is still being built.");
 }
 
 TEST_F(MenuTest, TheEndlessStartWaitsTwoSecondsOfGameTime) {
@@ -149,12 +152,18 @@ TEST_F(MenuTest, TheEndlessStartWaitsTwoSecondsOfGameTime) {
     Run(3.9);  // 1.95 s of game time
     EXPECT_FALSE(Logged(kEndlessMissing));
     EXPECT_TRUE(menu->LoadingScreen->activeSelf());
+    EXPECT_FALSE(menu->ComingSoon->gameObject->activeSelf());
     Run(0.2);
     Frames(1);
     EXPECT_TRUE(Logged(kEndlessMissing));
     EXPECT_EQ(ActiveScene(), "MainMenu");
     EXPECT_FALSE(menu->LoadingScreen->activeSelf());
     EXPECT_FALSE(menu->async);
+    // The load could not be done: the player hears why, and the word goes away by itself.
+    EXPECT_TRUE(menu->ComingSoon->gameObject->activeSelf());
+    EXPECT_EQ(menu->ComingSoon->message->text, "The endless mode is still being built.");
+    Run(3.1);
+    EXPECT_FALSE(menu->ComingSoon->gameObject->activeSelf());
 }
 
 TEST_F(MenuTest, TheLoadingBarFollowsTheLoadAndIsFullFromNinetyPercent) {

@@ -26,11 +26,13 @@ BLUE = "#2F80ED"
 RED = "#C0392B"
 GREY = "#4A5A6A"
 
-HELP = ("Drag on the right of the screen or move the mouse to look.  Zoom (right click, or the ZOOM button)\n"
-        "steps the scope in; the slider on the right sets its power, the wheel too.  Wait for the reticle\n"
-        "to turn green on a head or a body, then FIRE (left click): the bullet camera rides the shot.\n"
-        "R reloads, 1-3 or the WEAPON button change weapons, WASD and the stick walk.  P pauses, Space\n"
-        "goes on from the briefing, Escape frees the mouse.  A game pad works the same controls.")
+# Whole paragraphs: the text wraps them to the box.
+HELP = ("Drag on the right of the screen or move the mouse to look. ZOOM (or the right mouse button) steps the "
+        "scope in; the slider on the right sets its power, and so does the wheel.\n\n"
+        "Wait for the reticle to turn green on a head or a body, then FIRE (left mouse button): the bullet camera "
+        "rides the shot.\n\n"
+        "R reloads, 1-3 or the WEAPON button change weapons, WASD and the stick walk. P pauses, Space goes on from "
+        "the briefing, Escape frees the mouse. A game pad works the same controls.")
 
 
 def gc(method, arg=None):
@@ -54,6 +56,26 @@ def modal(name, oid, title, body, buttons, title_color="#FFFFFF", height=300, ex
     return ui(name, FULL, [image(DIM), {"type": "ShowHide"}], [
         ui("Box", rect((0.5, 0.5), size=(720, height)), [image(PANEL)], box_children),
     ], oid=oid, active=False)
+
+
+def note(words):
+    """A button call that puts `words` on the reward note."""
+    return call("rewardNote", "NoticePanel", "Show", words)
+
+
+def reward_note():
+    """The answer to a taken reward offer: up for a few seconds, or until tapped. The result
+    panel that follows is drawn over it."""
+    return ui("Reward Note", rect((0.5, 0.5), pos=(0, 40), size=(620, 130)), [
+        image("#FFFFFF"), {"type": "Button", "onClick": [call("rewardNote", "NoticePanel", "Close")],
+                           "normalColor": "#14243AF0", "highlightedColor": "#1E3450F0", "pressedColor": "#0E1828F0"},
+        {"type": "NoticePanel", "seconds": 3, "message": "rewardNote/Message"},
+    ], [
+        ui("Edge", rect((0, 1), (1, 1), size=(0, 4), pivot=(0.5, 1)), [image(GREEN, raycast=False)]),
+        label("REQUEST SENT", 26, "#7CFF9C", name="Title", r=rect((0, 1), (1, 1), (0, -30), (0, 36), (0.5, 0.5))),
+        ui("Message", rect((0, 0), (1, 1), (0, 2), (-40, -80)), [text("", 20, "#F2F5F8")]),
+        ui("Hint", rect((0, 0), (1, 0), (0, 16), (0, 20), (0.5, 0.5)), [text("Tap to close", 14, "#9FB2C2")]),
+    ], oid="rewardNote", active=False)
 
 
 def build():
@@ -97,25 +119,27 @@ def build():
 
     panels = [
         dialogue,
+        # The leave question takes the pause panel's place, and Stay brings the panel back.
         modal("Pause Menu", "pause", "PAUSED", "The mission waits for you.", [
             ("Resume", [hide("pause"), gc("ResumeGame")], GREEN, "Pause"),
             ("Retry", [gc("RetryLevel")], BLUE),
-            ("Quit", [show("exit")], GREY),
+            ("Quit", [hide("pause"), show("exit")], GREY),
         ]),
-        modal("Help Screen", "help", "HOW TO PLAY", None, [("Got it", [hide("help"), gc("ResumeGame")], GREEN, "Jump")], height=330,
-              extra=[ui("Body", rect((0, 1), (1, 1), (0, -150), (-50, 170), (0.5, 0.5)), [text(HELP, 16, "#D8E2EA", "UpperLeft")])]),
+        modal("Help Screen", "help", "HOW TO PLAY", None, [("Got it", [hide("help"), gc("ResumeGame")], GREEN, "Jump")], height=400,
+              extra=[ui("Body", rect((0, 0), (1, 1), (0, 6), (-60, -186)), [text(HELP, 17, "#D8E2EA", "UpperLeft")])]),
         modal("Game Exit", "exit", "LEAVE THE MISSION?", "Your progress in this mission is lost.", [
             ("Leave", [gc("MainMenu")], RED),
-            ("Stay", [hide("exit")], GREEN),
+            ("Stay", [hide("exit"), show("pause")], GREEN),
         ]),
         modal("Reward Panel", "reward1", "WELL DONE, SOLDIER", "Headquarters offers you better rifles for the next mission.", [
-            ("Take them", [gc("ClosePanel", 1)], GREEN),
+            ("Take them", [gc("ClosePanel", 1), note("Headquarters has your request for better rifles.")], GREEN),
             ("No thanks", [gc("ClosePanel", 0)], GREY),
         ]),
         modal("Reward Panel L2", "reward2", "KEEP IT UP", "A survival pack is ready for you: more health for the fights ahead.", [
-            ("Take it", [gc("ClosePanel", 1)], GREEN),
+            ("Take it", [gc("ClosePanel", 1), note("Headquarters has your request for the survival pack.")], GREEN),
             ("No thanks", [gc("ClosePanel", 0)], GREY),
         ]),
+        reward_note(),
         modal("Level Complete", "complete", "MISSION COMPLETE", "The general is pleased. Ready for the next one?", [
             ("Next", [gc("NextLevel")], GREEN),
             ("Retry", [gc("RetryLevel")], BLUE),
@@ -141,7 +165,7 @@ def build():
             {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
              "matchWidthOrHeight": 0.5},
         # Mouse look holds the cursor while the mission plays; panels get it back to click.
-        {"type": "CursorLock", "panels": ["dialogue", "pause", "help", "exit", "reward1", "reward2", "complete", "final",
+        {"type": "CursorLock", "panels": ["dialogue", "pause", "help", "exit", "reward1", "reward2", "rewardNote", "complete", "final",
                                           "failed", "loading"]},
         ], top + panels, oid="missionUi")
     canvas["layer"] = "UI"
