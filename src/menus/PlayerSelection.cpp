@@ -1,5 +1,7 @@
 #include "menus/PlayerSelection.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
@@ -122,10 +124,20 @@ void PlayerSelection::Next() {
     ShowCurrent();
 }
 
+int PlayerSelection::PlayableMission(int chosen, int progressLevel) {
+    // The progress counts one past the last mission once all are done.
+    const int highest = std::clamp(progressLevel, 1, kSeaMissions);
+    return chosen >= 1 && chosen <= highest ? chosen : highest;
+}
+
 void PlayerSelection::PlayLevel() {
     GameManager* gm = GameManager::Instance();
     gm->SessionStatus = 1;
     gm->CurrentPlayer = current + 1;
+    // Nothing on this screen picks the mission: keep the one chosen before if the player may
+    // play it, else start the furthest one open (a fresh install would otherwise start the
+    // manager's default, a locked mission).
+    gm->CurrentLevel = PlayableMission(gm->CurrentLevel, SaveData::Instance ? SaveData::Instance->Level : 1);
     async = SceneManager::LoadSceneAsync(SceneName(NextScene));
     Show(Selection_UI.LoadingScreen, true);
     StartCoroutine(WaitForLoad());

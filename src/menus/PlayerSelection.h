@@ -65,6 +65,12 @@ public:
     void PlayLevel();
     void BackBtn();
 
+    // The Sea missions, 1..kSeaMissions.
+    static constexpr int kSeaMissions = 10;
+    // The mission Play starts: `chosen` when the progress level has opened it, else the
+    // furthest open one.
+    static int PlayableMission(int chosen, int progressLevel);
+
 private:
     void ShowCurrent();
     engine::Routine WaitForLoad();

@@ -334,6 +334,10 @@ void GameController::SpawnPlayers() {
             Log::Error("Secondary player at Index->" + std::to_string(i) + " already specified as primary !");
         else if (i < 0 || i >= count)
             Log::Error("Player at Index->" + std::to_string(i) + " has not been assigned in the inspector !");
+        else if (PlayerMain && Players[i].PlayerObject.get() == PlayerMain.get())
+            // Characters may share one body; moving it would move the one in play.
+            Log::Error("Secondary player at Index->" + std::to_string(i) +
+                       " shares its object with the active player in the inspector !");
         else
             Place(Players[i].PlayerObject, s.SpawnPoint);
     }
@@ -344,19 +348,26 @@ void GameController::SwitchPlayer(int PlayerIndex, bool isActive) {
         Log::Error("Player at index-> " + std::to_string(PlayerIndex) + " does not exist !");
         return;
     }
-    if (PlayerMain && isActive) PlayerMain->SetActive(false);
+    GameObject* next = Players[PlayerIndex].PlayerObject;
+    // A character sharing the active one's body stays up: switching it off would reset the
+    // rifle, the cameras and every routine on it.
+    if (PlayerMain && isActive && PlayerMain.get() != next) PlayerMain->SetActive(false);
     currentPlayer = PlayerIndex;
     UpdateControls();
     Show(Players[PlayerIndex].PlayerObject, true);
     PlayerMain = Players[PlayerIndex].PlayerObject;
+    // The body wears this character's look (PlayerOutfit), when it has one.
+    if (next) next->SendMessage("SetCharacter", PlayerIndex, SendMessageOptions::DontRequireReceiver);
 }
 
 void GameController::UpdateControls() {
+    const CanvasGroup* mine = Players[currentPlayer].PlayerControls.get();
     for (int i = 0; i < int(Players.size()); ++i) {
         if (i == currentPlayer) {
             Show(Players[i].PlayerObject, true);
             SetControls(Players[i].PlayerControls, true);
-        } else {
+        } else if (Players[i].PlayerControls.get() != mine) {
+            // Controls shared with the current character stay as they are shown.
             SetControls(Players[i].PlayerControls, false);
         }
     }

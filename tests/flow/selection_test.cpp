@@ -173,6 +173,33 @@ TEST_F(Carousel, PlayStartsTheMissionWithTheChosenCharacterBehindTheLoadingBar) 
     EXPECT_EQ(ActiveScene(), "GamePlay");
 }
 
+// Nothing on the screen picks the mission: Play keeps the one chosen before when the
+// progress has opened it, else it starts the furthest open one - never a locked mission.
+TEST_F(Carousel, PlayStartsOnlyAMissionTheProgressHasOpened) {
+    struct Case {
+        int chosen, progress, started;
+    };
+    const Case cases[] = {
+        {5, 1, 1},    // a fresh install: the manager's default is locked
+        {2, 3, 2},    {3, 3, 3}, {4, 3, 3},
+        {0, 2, 2},    // nothing chosen yet
+        {7, 11, 7},   // every mission done: all open
+        {11, 11, 10}, // one past the last is no Sea mission
+        {25, 11, 10}, // a Forest level's number
+        {1, 0, 1},    // a record below 1 still opens mission 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.chosen) + " at progress " + std::to_string(c.progress));
+        EXPECT_EQ(PlayerSelection::PlayableMission(c.chosen, c.progress), c.started);
+    }
+
+    PlayerSelection* sel = Build({{"A", 1}}, 1);
+    GameManager::Instance()->CurrentLevel = 5;
+    Frames(1);
+    sel->PlayLevel();
+    EXPECT_EQ(GameManager::Instance()->CurrentLevel, 1);
+}
+
 TEST_F(Carousel, BackGoesToThePreviousScene) {
     PlayerSelection* sel = Build({{"A", 1}}, 1);
     sel->PreviousScene = Scenes::LevelSelection;

@@ -9,9 +9,23 @@
 #include "engine/platform/Files.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/Register.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "kits/character/FPSPlayer.h"
+#include "sniper/PlayerOutfit.h"
+
+// Counts how often its object is switched off.
+class OffCounter : public engine::MonoBehaviour {
+    LS_OBJECT(OffCounter, engine::MonoBehaviour)
+public:
+    int disables = 0;
+    void OnDisable() override { ++disables; }
+};
+
+LS_REGISTER(OffCounter)
+void OffCounter::Reflect(engine::TypeBuilder<OffCounter>& t) { t.base<engine::MonoBehaviour>(); }
 
 namespace seatest {
 namespace {
@@ -162,6 +176,61 @@ TEST_F(SeaTest, SwitchingPlayersMovesTheControlsAndRefusesUnknownIndices) {
     gc->SwitchPlayer(2, true);
     EXPECT_TRUE(Logged("Player at index-> 2 does not exist !"));
     EXPECT_EQ(gc->currentPlayer, 0);
+}
+
+// One body and one set of controls for every character (the shipped rig): whichever is
+// chosen stands at the spawn point with its controls shown and wears its own colours, and
+// switching among them never switches the body off.
+TEST_F(SeaTest, CharactersSharingOneBodyEachPlayWithTheControlsShownAndTheirOwnLook) {
+    const Color sleeves[] = {Color(0.3f, 0.4f, 0.2f, 1.0f), Color(0.2f, 0.3f, 0.4f, 1.0f), Color(0.7f, 0.6f, 0.4f, 1.0f)};
+    for (int player = 1; player <= 3; ++player) {
+        SCOPED_TRACE(player);
+        ResetForCase();
+        Build();
+        GameObject* body = characters[0];
+        CanvasGroup* controls = gc->Players[0].PlayerControls;
+        gc->Players = {{body, controls}, {body, controls}, {body, controls}};
+        auto* outfit = body->AddComponent<PlayerOutfit>();
+        for (int i = 0; i < 3; ++i) outfit->Outfits.push_back({"C" + std::to_string(i), sleeves[i], Color::black});
+        MeshRenderer* sleeve = Object("Sleeve", body)->AddComponent<MeshRenderer>();
+        MeshRenderer* glove = Object("Glove", body)->AddComponent<MeshRenderer>();
+        outfit->Sleeves = {sleeve};
+        outfit->Gloves = {glove};
+        auto* offs = body->AddComponent<OffCounter>();
+        // A secondary spawn on the same body must not carry the player away.
+        const int secondary = player % 2 + 1;  // never the primary index 0
+        GameObject* spot = Object("Second spot");
+        spot->transform()->SetPosition({-4.0f, 1.0f, 2.0f});
+        gc->Levels[0].EnableSecondarySpawns = true;
+        gc->Levels[0].SecondaryPlayers = {{secondary, spot->transform()}};
+        GameManager::Instance()->CurrentLevel = 1;
+        GameManager::Instance()->CurrentPlayer = player;
+        Go();
+        Frames(1);
+
+        EXPECT_FALSE(Logged("Player->" + std::to_string(player) + " has not been assigned in the inspector !"));
+        EXPECT_EQ(gc->currentPlayer, player - 1);
+        EXPECT_EQ(gc->PlayerMain.get(), body);
+        EXPECT_TRUE(body->activeSelf());
+        EXPECT_EQ(body->transform()->position(), levels[0].spawn->transform()->position());
+        EXPECT_TRUE(Logged("Secondary player at Index->" + std::to_string(secondary) +
+                           " shares its object with the active player in the inspector !"));
+        EXPECT_EQ(controls->alpha, 1.0f);
+        EXPECT_TRUE(controls->interactable && controls->blocksRaycasts);
+        EXPECT_EQ(outfit->current, player - 1);
+        EXPECT_EQ(sleeve->material.color, sleeves[player - 1]);
+        EXPECT_EQ(glove->material.color, Color::black);
+
+        const int offsBefore = offs->disables;
+        const int next = player % 3;
+        gc->SwitchPlayer(next, true);
+        EXPECT_EQ(offs->disables, offsBefore) << "the shared body stays up";
+        EXPECT_TRUE(body->activeSelf());
+        EXPECT_EQ(gc->currentPlayer, next);
+        EXPECT_EQ(controls->alpha, 1.0f);
+        EXPECT_TRUE(controls->interactable);
+        EXPECT_EQ(sleeve->material.color, sleeves[next]);
+    }
 }
 
 TEST_F(SeaTest, ZoomFlagsComeFromTheFirstLevelThenFromEveryLevelFromTheCurrentOne) {

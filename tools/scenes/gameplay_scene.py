@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from scenelib import *  # noqa: E402,F401,F403
 import gameplay_ui  # noqa: E402
 import gameplay_levels  # noqa: E402
+import playerselection_scene  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "GamePlay.json")
 
@@ -43,13 +44,18 @@ def world():
     ]
 
 
+# One entry per character of the character select, in its order, all played by the one rig:
+# its outfit (PlayerOutfit in assets/prefabs/SniperRig.json) takes the chosen one's colours.
+CHARACTERS = [c[0] for c in playerselection_scene.CHARACTERS]
+
+
 def controllers(levels):
     ui_ids = gameplay_ui.IDS
     return [
         "The mission controller, the scene manager beside it, the in-mission read-outs.",
         obj("GameController", tag="GameController", oid="gc", components=[{
             "type": "GameController",
-            "Players": [{"PlayerObject": "rig/Player", "PlayerControls": "rig/Hud/Controls"}],
+            "Players": [{"PlayerObject": "rig/Player", "PlayerControls": "rig/Hud/Controls"} for _ in CHARACTERS],
             "Game_Elements": ui_ids["Game_Elements"],
             "SFX_Elements": {"BGMusicLoops": ["music"], "LevelCompleteSFX": "level_complete", "LevelFailedSFX": "level_failed",
                              "CountDown": ui_ids["CountDown"]},

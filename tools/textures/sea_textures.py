@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of the Sea missions' display into assets/textures/ (white shapes on a
-clear ground, so an image's colour tints them): the crosshair reticle, round buttons, and
-the icons of the game-over reasons. Run it again after changing a shape:
+clear ground, so an image's colour tints them): the crosshair reticle, round buttons, the
+icons of the game-over reasons and the soft edge of the hit flash. Run it again after
+changing a shape:
 
     python3 tools/textures/sea_textures.py
 
@@ -104,11 +105,34 @@ TEXTURES = {
 }
 
 
+def edge_glow(size, width):
+    """Opaque at the border, fading to clear `width` (of the half size) in: the hit flash,
+    stretched over the whole screen."""
+    alpha = []
+    for py in range(size):
+        for px in range(size):
+            x = (px + 0.5) / size * 2 - 1
+            y = 1 - (py + 0.5) / size * 2
+            inset = min(1 - abs(x), 1 - abs(y))
+            t = max(0.0, 1 - inset / width)
+            alpha.append(round(255 * t * t))
+    return alpha
+
+
+# Soft pictures drawn as alpha ramps rather than shapes.
+GLOWS = {
+    "SeaHitEdge": lambda size: edge_glow(size, 0.22),
+}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, shape in TEXTURES.items():
         size = 128 if name in ("SeaDisc", "SeaRing", "SeaReticle") else 96
         png(os.path.join(OUT, name + ".png"), size, render(size, shape))
+        print("wrote", name)
+    for name, draw in GLOWS.items():
+        png(os.path.join(OUT, name + ".png"), 128, draw(128))
         print("wrote", name)
 
 
