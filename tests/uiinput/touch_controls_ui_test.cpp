@@ -157,9 +157,10 @@ TEST_F(TouchUiTest, SwitchedOffWhileHeldLetsGo) {
     ExpectNear(Move(), {0, 0});
     ExpectNear(Knob(), {0, 0});
     EXPECT_TRUE(TouchControls::GetButtonUp("Fire"));
-    // The driver's hold of the same name is its own source and stays.
-    TouchControls::SetButton("Fire", true);
+    // The driver's hold of the same name (taken once the button is back: a hidden one
+    // takes no hold) is its own source and stays.
     fire->SetEnabled(true);
+    TouchControls::SetButton("Fire", true);
     Frame();
     Input::EndTouch(2);
     Frame();
