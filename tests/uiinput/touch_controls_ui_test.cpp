@@ -167,6 +167,21 @@ TEST_F(TouchUiTest, SwitchedOffWhileHeldLetsGo) {
     EXPECT_TRUE(TouchControls::GetButton("Fire"));
 }
 
+TEST_F(TouchUiTest, AStickInALockedGroupTakesNoPress) {
+    auto* group = stick->gameObject->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    Input::AddTouch(1, StickCentre() + Vector2(30, 0));
+    Frame();
+    ExpectNear(Move(), {0, 0});
+    EXPECT_FALSE(stick->isHeld());
+    Input::EndTouch(1);
+    Frame();
+    group->interactable = true;
+    Input::AddTouch(2, StickCentre() + Vector2(30, 0));
+    Frame();
+    ExpectNear(Move(), {0.5f, 0.0f});
+}
+
 TEST_F(TouchUiTest, MouseLeftButtonIsTheFirstTouch) {
     Input::SetMouse({300, 200}, true);
     Frame();
