@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/OnScreenControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -258,6 +259,59 @@ TEST_F(ActionsTest, HoldReleaseAndAxisFeedTheNamedControls) {
     EXPECT_TRUE(log->frames[1].fireHeld);
     EXPECT_FALSE(log->frames[2].fireHeld);
     for (const auto& f : log->frames) EXPECT_EQ(f.stick, -0.5f);  // kept until changed
+}
+
+// A touch player can only work the controls on screen; names no on-screen control publishes
+// (desktop actions, test scenes) stay free.
+TEST_F(ActionsTest, HoldAndAxisTakeOnlyWhatTheScreenOffers) {
+    auto* jump = Control<TouchButton>("Jump", canvas, {500, -280}, {80, 80});
+    jump->control = "Jump";
+    auto* stick = Control<TouchJoystick>("Stick", canvas, {-550, -250}, {120, 120});
+    jump->gameObject->SetActive(false);
+    stick->SetEnabled(false);
+
+    EXPECT_EQ(Play("frames 1\nhold Jump\n"), 1);
+    EXPECT_EQ(err.str(), "t.play:2: hold Jump: Canvas/Jump cannot be used: inactive\n");
+    EXPECT_EQ(Do("axis \"Joystick Move Y\" 1"), "Canvas/Stick cannot be used: inactive");
+    EXPECT_EQ(Do("axis \"Joystick Move Y\" 0"), "");
+    EXPECT_EQ(Do("release Jump"), "");
+    EXPECT_EQ(Do("hold Pause"), "");
+    EXPECT_EQ(Do("axis \"Xbox Dpad X\" 1"), "");
+    Do("frames 1");
+    EXPECT_FALSE(TouchControls::GetButton("Jump"));
+    EXPECT_EQ(TouchControls::GetAxis("Joystick Move Y"), 0.0f);
+    EXPECT_TRUE(TouchControls::GetButton("Pause"));
+
+    // A hold whose button goes away goes up; back on screen, the next hold presses anew.
+    jump->gameObject->SetActive(true);
+    EXPECT_EQ(Do("hold Jump"), "");
+    Do("frames 1");
+    EXPECT_TRUE(TouchControls::GetButtonDown("Jump"));
+    jump->gameObject->SetActive(false);
+    Do("frames 1");
+    EXPECT_TRUE(TouchControls::GetButtonUp("Jump"));
+    jump->gameObject->SetActive(true);
+    Do("frames 1");
+    EXPECT_FALSE(TouchControls::GetButton("Jump"));
+    EXPECT_EQ(Do("hold Jump"), "");
+    Do("frames 1");
+    EXPECT_TRUE(TouchControls::GetButtonDown("Jump"));
+}
+
+TEST_F(ActionsTest, AimNeedsTheLookPadWhereTheSceneHasOne) {
+    GameObject* camera = new GameObject("Main Camera");
+    camera->tag = "MainCamera";
+    (new GameObject("Crate"))->transform()->SetPosition(Vector3(10, 0, 0));
+    auto* pad = Control<TouchJoystick>("Look", canvas, {450, 250}, {200, 150});
+    pad->xAxis = "Joystick Look X";
+    pad->yAxis = "Joystick Look Y";
+    EXPECT_EQ(Do("aim Crate"), "");
+    CanvasGroup* group = pad->gameObject->AddComponent<CanvasGroup>();
+    group->alpha = 0.0f;
+    EXPECT_EQ(Do("aim Crate"), "no look pad to turn the view: Canvas/Look cannot be used: invisible");
+    group->alpha = 1.0f;
+    pad->gameObject->SetActive(false);
+    EXPECT_EQ(Do("aim Crate"), "no look pad to turn the view: Canvas/Look cannot be used: inactive");
 }
 
 TEST_F(ActionsTest, AimTurnsTheCameraOntoTheTarget) {

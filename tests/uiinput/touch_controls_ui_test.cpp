@@ -157,13 +157,29 @@ TEST_F(TouchUiTest, SwitchedOffWhileHeldLetsGo) {
     ExpectNear(Move(), {0, 0});
     ExpectNear(Knob(), {0, 0});
     EXPECT_TRUE(TouchControls::GetButtonUp("Fire"));
-    // The driver's hold of the same name is its own source and stays.
-    TouchControls::SetButton("Fire", true);
+    // The driver's hold of the same name (taken once the button is back: a hidden one
+    // takes no hold) is its own source and stays.
     fire->SetEnabled(true);
+    TouchControls::SetButton("Fire", true);
     Frame();
     Input::EndTouch(2);
     Frame();
     EXPECT_TRUE(TouchControls::GetButton("Fire"));
+}
+
+TEST_F(TouchUiTest, AStickInALockedGroupTakesNoPress) {
+    auto* group = stick->gameObject->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    Input::AddTouch(1, StickCentre() + Vector2(30, 0));
+    Frame();
+    ExpectNear(Move(), {0, 0});
+    EXPECT_FALSE(stick->isHeld());
+    Input::EndTouch(1);
+    Frame();
+    group->interactable = true;
+    Input::AddTouch(2, StickCentre() + Vector2(30, 0));
+    Frame();
+    ExpectNear(Move(), {0.5f, 0.0f});
 }
 
 TEST_F(TouchUiTest, MouseLeftButtonIsTheFirstTouch) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/driver/Targets.h"
+#include "engine/input/TouchControls.h"
 #include "engine/loop/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -100,6 +101,9 @@ std::string Aim(std::string_view target) {
     const Resolved r = ResolveTarget(target);
     if (!r.object) return r.problem;
     if (!r.object->activeInHierarchy()) return r.object->path() + " is inactive";
+    // The view turns as a drag on the look pad would turn it.
+    for (std::string_view axis : {TouchControls::kLookX, TouchControls::kLookY})
+        if (std::string why = TouchControls::WhyNotOffered(axis); !why.empty()) return "no look pad to turn the view: " + why;
     if (aimHandler()) return aimHandler()(r.object);
     GameObject* camera = FindCamera();
     if (!camera) return "no view to turn: nothing is tagged MainCamera and no camera is active";

@@ -17,9 +17,11 @@ std::string MoveSlider(std::string_view target, double value);
 // Taps a toggle when it is not already in the wanted state.
 std::string SetToggle(std::string_view target, bool on);
 
-// Turns the player's view onto the target. Until a player of the game's own registers a
-// handler, the view is the camera: the object tagged "MainCamera", else the first object with
-// a component named like a camera, turned with LookAt.
+// Turns the player's view onto the target, as a drag on the look pad would: while the scene
+// has a look pad that cannot be used (hidden, faded out, locked), it fails saying why. Until
+// a player of the game's own registers a handler, the view is the camera: the object tagged
+// "MainCamera", else the first object with a component named like a camera, turned with
+// LookAt.
 std::string Aim(std::string_view target);
 using AimHandler = std::function<std::string(GameObject* target)>;
 // Game code with a view of its own (a rifle scope, a first-person player) takes over `aim`;

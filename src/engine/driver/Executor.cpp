@@ -75,6 +75,25 @@ std::string Executor::Dump(const Command& c) {
     return {};
 }
 
+// A touch player can only press what the screen offers.
+std::string Executor::Hold(const std::string& name) {
+    if (std::string why = TouchControls::WhyNotOffered(name); !why.empty()) return why;
+    // A hold taken back when its control went away is a lifted finger: this is a new touch.
+    if (TouchControls::TakenBack(name, kScriptSource)) TouchControls::SetButton(name, false);
+    TouchControls::SetButton(name, true);
+    return {};
+}
+
+std::string Executor::PushAxis(const std::string& name, float value) {
+    // Back to rest is always possible, as a lifted thumb.
+    if (value != 0.0f) {
+        if (std::string why = TouchControls::WhyNotOffered(name); !why.empty()) return why;
+        if (TouchControls::TakenBack(name, kScriptSource)) TouchControls::SetAxis(name, 0.0f);
+    }
+    TouchControls::SetAxis(name, value);
+    return {};
+}
+
 std::string Executor::Execute(const Command& c) {
     try {
         switch (c.kind) {
@@ -110,9 +129,9 @@ std::string Executor::Execute(const Command& c) {
             case CommandKind::Slider: return MoveSlider(c.target, c.number);
             case CommandKind::Toggle: return SetToggle(c.target, c.on);
             case CommandKind::Aim: return Aim(c.target);
-            case CommandKind::Hold:
-            case CommandKind::Release: TouchControls::SetButton(c.target, c.kind == CommandKind::Hold); return {};
-            case CommandKind::Axis: TouchControls::SetAxis(c.target, float(c.number)); return {};
+            case CommandKind::Hold: return Hold(c.target);
+            case CommandKind::Release: TouchControls::SetButton(c.target, false); return {};
+            case CommandKind::Axis: return PushAxis(c.target, float(c.number));
             case CommandKind::Key: {
                 const std::optional<KeyCode> key = ParseKeyCode(c.target);
                 if (!key) return "unknown key '" + c.target + "'";

@@ -7,6 +7,14 @@
 // down during the next frame and up in the one after; `touch` begins in the next frame and
 // ends in the one after (the UI sees a tap there); `hold`, `release` and `axis` stay as set.
 // `click`, `slider` and `toggle` act on the UI at once, through its pointer flow.
+//
+// `hold` and `axis` act as a finger on the screen could (engine/input/TouchControls.h): a
+// name that an on-screen control publishes works only while one such control can be used,
+// else the command fails naming the control and why ("Hud/Controls/Jump cannot be used:
+// inactive"). Names no on-screen control publishes always work. A hold whose control goes
+// away later is taken back, as a lifted finger; the next `hold` presses anew. `release` and
+// `axis NAME 0` always work. `aim` turns the view as a drag on the look pad would, so it
+// fails while the scene has a look pad ("Joystick Look X"/"Joystick Look Y") that cannot be used.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -47,6 +55,8 @@ private:
     int64_t FramesFor(double seconds) const;
     std::string Until(const Command& command);
     std::string Dump(const Command& command);
+    std::string Hold(const std::string& name);
+    std::string PushAxis(const std::string& name, float value);
 
     // Releases of keys and touches pressed by the script, done after the next frame so the
     // game sees the press for exactly one frame.

@@ -23,7 +23,9 @@
 //
 // Each device feeds the controls as one source: what its bindings give one axis is added up
 // (A and D together cancel), clamped to -1..1 for the keyboard and controllers, while the
-// mouse's movement is left as it is. Between devices, touch controls combine as usual.
+// mouse's movement is left as it is. Between devices, touch controls combine as usual. What
+// the devices feed counts only while the screen offers the name (TouchControls.h): a key
+// held on a control the mission hides does nothing, and mouse look needs the look pad.
 //
 // A mistake in the file is logged as "assets/input/bindings.json:12: ..." naming the field;
 // that binding is left out and the others load.

@@ -12,19 +12,28 @@ namespace engine {
 
 namespace {
 
+bool Has(const std::vector<ControlSource>& list, ControlSource source) {
+    return std::find(list.begin(), list.end(), source) != list.end();
+}
+
 struct Button {
     std::vector<ControlSource> holders;
+    std::vector<ControlSource> lifted;  // still pressing, but taken back: ignored until they let go
     bool held = false;
     bool down = false;
     bool up = false;
     bool pressedSince = false;
     bool releasedSince = false;
+    bool downUngated = false;  // counting the sources taken back too
+    bool pressedSinceUngated = false;
 
     bool live() const { return !holders.empty(); }
+    bool liveUngated() const { return live() || !lifted.empty(); }
 };
 
 struct Axis {
     std::vector<std::pair<ControlSource, float>> values;  // only sources off rest
+    std::vector<ControlSource> lifted;
 
     float value() const {
         float best = 0.0f;
@@ -49,20 +58,67 @@ ControlSource& LastSource() {
     return last;
 }
 
+// Never destroyed: publishers of objects torn down at exit still remove themselves.
+std::vector<const ControlPublisher*>& Publishers() {
+    static auto* publishers = new std::vector<const ControlPublisher*>();
+    return *publishers;
+}
+
+// The on-screen controls feed only while a finger works them, so they are never gated.
+bool IsPublisherSource(ControlSource source) {
+    for (const ControlPublisher* p : Publishers())
+        if (p->source() == source) return true;
+    return false;
+}
+
 const Button* FindButton(std::string_view name) {
     auto it = C().buttons.find(name);
     return it == C().buttons.end() ? nullptr : &it->second;
 }
 
 // Edges come from the combined state: a second source pressing a held button is no new press.
-void Hold(Button& b, ControlSource source, bool held) {
-    const bool wasLive = b.live();
-    auto it = std::find(b.holders.begin(), b.holders.end(), source);
-    if (held && it == b.holders.end()) b.holders.push_back(source);
-    if (!held && it != b.holders.end()) b.holders.erase(it);
+void Edge(Button& b, bool wasLive) {
     if (wasLive == b.live()) return;
     if (b.live()) b.pressedSince = true;
     else b.releasedSince = true;
+}
+
+void Hold(Button& b, std::string_view name, ControlSource source, bool held) {
+    const bool wasLive = b.live();
+    const bool wasLiveUngated = b.liveUngated();
+    if (held) {
+        if (Has(b.holders, source) || Has(b.lifted, source)) return;
+        if (!IsPublisherSource(source) && !TouchControls::IsOffered(name)) b.lifted.push_back(source);
+        else b.holders.push_back(source);
+    } else {
+        std::erase(b.holders, source);
+        std::erase(b.lifted, source);
+    }
+    if (!wasLiveUngated && b.liveUngated()) b.pressedSinceUngated = true;
+    Edge(b, wasLive);
+}
+
+bool AnyOtherSource(const std::vector<ControlSource>& sources) {
+    return std::any_of(sources.begin(), sources.end(), [](ControlSource s) { return !IsPublisherSource(s); });
+}
+
+// Takes back what the keyboard, mouse, controllers and driver feed to a name the screen no
+// longer offers.
+void TakeBack(std::string_view name, Button& b) {
+    if (!AnyOtherSource(b.holders) || TouchControls::IsOffered(name)) return;
+    const bool wasLive = b.live();
+    for (ControlSource s : b.holders)
+        if (!IsPublisherSource(s)) b.lifted.push_back(s);
+    std::erase_if(b.holders, [](ControlSource s) { return !IsPublisherSource(s); });
+    Edge(b, wasLive);
+}
+
+void TakeBack(std::string_view name, Axis& a) {
+    const bool any = std::any_of(a.values.begin(), a.values.end(), [](const auto& p) { return !IsPublisherSource(p.first); });
+    if (!any || TouchControls::IsOffered(name)) return;
+    for (const auto& [s, v] : a.values)
+        if (!IsPublisherSource(s)) a.lifted.push_back(s);
+    std::erase_if(a.values, [](const auto& p) { return !IsPublisherSource(p.first); });
 }
 
 }  // namespace
@@ -80,6 +136,11 @@ bool TouchControls::GetButtonUp(std::string_view name) {
     return b && b->up;
 }
 
+bool TouchControls::GetButtonDownUngated(std::string_view name) {
+    const Button* b = FindButton(name);
+    return b && b->downUngated;
+}
+
 float TouchControls::GetAxis(std::string_view name) { return GetAxisRaw(name); }
 float TouchControls::GetAxisRaw(std::string_view name) {
     auto it = C().axes.find(name);
@@ -93,7 +154,7 @@ void TouchControls::SetButton(std::string_view name, bool held, ControlSource so
         if (!held) return;
         it = C().buttons.emplace(std::string(name), Button{}).first;
     }
-    Hold(it->second, source, held);
+    Hold(it->second, name, source, held);
 }
 
 void TouchControls::SetAxis(std::string_view name, float value, ControlSource source) {
@@ -102,32 +163,67 @@ void TouchControls::SetAxis(std::string_view name, float value, ControlSource so
         if (value == 0.0f) return;
         it = C().axes.emplace(std::string(name), Axis{}).first;
     }
-    auto& values = it->second.values;
-    auto at = std::find_if(values.begin(), values.end(), [&](const auto& p) { return p.first == source; });
+    Axis& a = it->second;
+    auto at = std::find_if(a.values.begin(), a.values.end(), [&](const auto& p) { return p.first == source; });
     if (value == 0.0f) {
-        if (at != values.end()) values.erase(at);
-    } else if (at == values.end()) {
-        values.emplace_back(source, value);
-    } else {
+        if (at != a.values.end()) a.values.erase(at);
+        std::erase(a.lifted, source);
+    } else if (at != a.values.end()) {
         at->second = value;
+    } else if (!Has(a.lifted, source)) {
+        if (!IsPublisherSource(source) && !IsOffered(name)) a.lifted.push_back(source);
+        else a.values.emplace_back(source, value);
     }
 }
 
 void TouchControls::Release(ControlSource source) {
-    for (auto& [name, b] : C().buttons) Hold(b, source, false);
-    for (auto& [name, a] : C().axes)
+    for (auto& [name, b] : C().buttons) Hold(b, name, source, false);
+    for (auto& [name, a] : C().axes) {
         std::erase_if(a.values, [&](const auto& p) { return p.first == source; });
+        std::erase(a.lifted, source);
+    }
 }
 
 ControlSource TouchControls::NewSource() { return ++LastSource(); }
 
+void TouchControls::AddPublisher(const ControlPublisher* publisher) {
+    if (publisher && !std::count(Publishers().begin(), Publishers().end(), publisher)) Publishers().push_back(publisher);
+}
+
+void TouchControls::RemovePublisher(const ControlPublisher* publisher) { std::erase(Publishers(), publisher); }
+
+std::string TouchControls::WhyNotOffered(std::string_view name) {
+    // The mouse stands in for the look pad.
+    if (name == "Mouse X") name = kLookX;
+    else if (name == "Mouse Y") name = kLookY;
+    std::string why;
+    for (const ControlPublisher* p : Publishers()) {
+        if (!p->InLiveScene() || !p->Publishes(name)) continue;
+        const std::string reason = p->WhyNotUsable();
+        if (reason.empty()) return {};
+        if (!why.empty()) why += "; ";
+        why += p->Where() + " cannot be used: " + reason;
+    }
+    return why;
+}
+
+bool TouchControls::TakenBack(std::string_view name, ControlSource source) {
+    if (const Button* b = FindButton(name); b && Has(b->lifted, source)) return true;
+    auto it = C().axes.find(name);
+    return it != C().axes.end() && Has(it->second.lifted, source);
+}
+
 void TouchControls::Roll() {
     for (auto& [name, b] : C().buttons) {
+        TakeBack(name, b);
         b.held = b.live();
         b.down = b.pressedSince;
         b.up = b.releasedSince;
         b.pressedSince = b.releasedSince = false;
+        b.downUngated = b.pressedSinceUngated;
+        b.pressedSinceUngated = false;
     }
+    for (auto& [name, a] : C().axes) TakeBack(name, a);
 }
 
 void TouchControls::Reset() { C() = Controls{}; }

@@ -12,7 +12,9 @@ void ControlShortcut::Reflect(TypeBuilder<ControlShortcut>& t) {
 }
 
 void ControlShortcut::Update() {
-    if (control.empty() || !TouchControls::GetButtonDown(control)) return;
+    // The button is what the screen shows, so a key pressing it counts even where the
+    // on-screen control of the same name is hidden (Jump closes the briefing).
+    if (control.empty() || !TouchControls::GetButtonDownUngated(control)) return;
     Button* target = button ? button.get() : GetComponent<Button>();
     if (!target || !EventSystem::WhyNotClickable(target).empty()) return;
     target->Press();

@@ -2,7 +2,9 @@
 // A key or pad button for a UI button: when the named control goes down ("Pause", "Jump"),
 // the button is pressed as a click on it would press it, but only while a player could click
 // it (shown, not covered by a panel, interactable). So one control can pause from play and
-// resume from the pause panel: only the button that shows takes it.
+// resume from the pause panel: only the button that shows takes it. The press counts even
+// where an on-screen control publishing the same name is hidden: the shown button is what
+// the key stands for here.
 #include <string>
 
 #include "engine/core/Component.h"

@@ -270,25 +270,67 @@ GameObject* EventSystem::ObjectUnderPointer(int pointerId) {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) { return ObjectUnderPointer(pointerId) != nullptr; }
 
-std::string EventSystem::WhyNotClickable(const Selectable* control) {
+namespace {
+
+// The topmost graphic taking a hit at p among the drawn ones, or null.
+Graphic* TopmostHit(const std::vector<Drawn>& drawn, Vector2 p) {
+    if (p.x < 0.0f || p.y < 0.0f || p.x >= float(Screen::width) || p.y >= float(Screen::height)) return nullptr;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if (it->graphic->raycastTarget && it->graphic->RaycastAccepts(p)) return it->graphic;
+    return nullptr;
+}
+
+GameObject* ReceiverOf(GameObject* top) {
+    GameObject* receiver = FindHandler<IPointerDownHandler>(top);
+    return receiver ? receiver : FindHandler<IPointerClickHandler>(top);
+}
+
+// The one set of rules for "could a finger work this now", for selectables and for any other
+// component that takes presses (the on-screen sticks). A click lands at the centre, so only
+// the centre counts for it; a control worked anywhere on it (a look pad under a few buttons)
+// counts when a finger can reach some of it.
+std::string WhyNotPressable(const Behaviour* control, bool interactable, bool onScreenControl) {
     if (!control) return "missing";
     const GameObject* go = control->gameObject;
     if (!go->activeInHierarchy() || !control->isActiveAndEnabled()) return "inactive";
-    const RectTransform* rt = control->rectTransform();
+    const auto* rt = dynamic_cast<const RectTransform*>(control->transform);
     if (!rt || !Canvas::RootCanvasOf(control->transform)) return "not on a canvas";
     if (!Canvas::CanvasesShow(control->transform)) return "inactive";
-    if (!control->IsInteractable()) return "not interactable";
+    if (!interactable) return "not interactable";
+    if (onScreenControl && CanvasGroup::EffectiveAlpha(go) <= 0.0f) return "invisible";
     const Rect r = rt->ScreenRect();
     if (r.width <= 0.0f || r.height <= 0.0f) return "zero size";
     const Vector2 c = r.center();
     if (c.x < 0.0f || c.y < 0.0f || c.x >= float(Screen::width) || c.y >= float(Screen::height)) return "off screen";
-    const std::vector<Graphic*> hits = UIRaycaster::Raycast(c);
-    if (hits.empty()) return "not raycastable";
-    GameObject* top = hits.front()->gameObject;
-    GameObject* receiver = FindHandler<IPointerDownHandler>(top);
-    if (!receiver) receiver = FindHandler<IPointerClickHandler>(top);
-    if (receiver == go) return {};
-    return "covered by " + top->path();
+    const std::vector<Drawn> drawn = CollectDrawn();
+    Graphic* centreHit = TopmostHit(drawn, c);
+    if (centreHit && ReceiverOf(centreHit->gameObject) == go) return {};
+    Graphic* firstHit = centreHit;
+    if (onScreenControl) {
+        static constexpr float kAt[] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
+        for (float fy : kAt)
+            for (float fx : kAt) {
+                Graphic* hit = TopmostHit(drawn, {r.x + r.width * fx, r.y + r.height * fy});
+                if (!hit) continue;
+                if (ReceiverOf(hit->gameObject) == go) return {};
+                if (!firstHit) firstHit = hit;
+            }
+    }
+    if (!firstHit) return "not raycastable";
+    return "covered by " + firstHit->gameObject->path();
+}
+
+}  // namespace
+
+std::string EventSystem::WhyNotClickable(const Selectable* control) {
+    return WhyNotPressable(control, control && control->IsInteractable(), false);
+}
+
+std::string EventSystem::WhyNotUsable(const Behaviour* control) {
+    if (!control) return "missing";
+    const auto* selectable = dynamic_cast<const Selectable*>(control);
+    const bool interactable = selectable ? selectable->IsInteractable() : CanvasGroup::EffectiveInteractable(control->gameObject);
+    return WhyNotPressable(control, interactable, true);
 }
 
 bool EventSystem::Click(Selectable* control) {

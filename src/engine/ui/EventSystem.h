@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Graphic;
 class Selectable;
 
@@ -56,6 +57,10 @@ public:
     // takes hits at its centre) or "covered by <path>" (the topmost hit at its centre belongs
     // to something else).
     static std::string WhyNotClickable(const Selectable* control);
+    // The same for an on-screen control a finger works (a touch button or stick, any
+    // component taking pointer presses), which must also be seen: "invisible" when a canvas
+    // group above it is faded out to alpha 0. A stick is "not interactable" in a locked group.
+    static std::string WhyNotUsable(const Behaviour* control);
     // Presses and releases at the centre of the control's screen rect through the same path a
     // finger takes. True when the click reached that control.
     static bool Click(Selectable* control);

@@ -3,16 +3,39 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/loop/World.h"
 #include "engine/reflect/Register.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+
+// Templates, scenes still loading and objects on their way out publish nothing.
+bool InRunningScene(const Component* c) {
+    const GameObject* go = c->gameObject;
+    if (c->destroyPending() || !go || go->destroyPending()) return false;
+    const Scene* scene = go->scene();
+    return scene && scene->live;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TouchButton
 
 LS_REGISTER(TouchButton)
 void TouchButton::Reflect(TypeBuilder<TouchButton>& t) { t.base<Selectable>().field<&TouchButton::control>("control"); }
+
+TouchButton::TouchButton() { TouchControls::AddPublisher(this); }
+TouchButton::~TouchButton() { TouchControls::RemovePublisher(this); }
+
+bool TouchButton::Publishes(std::string_view name) const { return !control.empty() && control == name; }
+bool TouchButton::InLiveScene() const { return !dying_ && InRunningScene(this); }
+std::string TouchButton::WhyNotUsable() const { return EventSystem::WhyNotUsable(this); }
+std::string TouchButton::Where() const { return gameObject ? gameObject->path() : "(a touch button)"; }
 
 void TouchButton::OnPointerDown(PointerEventData& e) {
     if (!IsInteractable() || control.empty()) return;
@@ -63,6 +86,16 @@ void TouchJoystick::Reflect(TypeBuilder<TouchJoystick>& t) {
         .field<&TouchJoystick::knob>("knob");
 }
 
+TouchJoystick::TouchJoystick() { TouchControls::AddPublisher(this); }
+TouchJoystick::~TouchJoystick() { TouchControls::RemovePublisher(this); }
+
+bool TouchJoystick::Publishes(std::string_view name) const {
+    return (!xAxis.empty() && xAxis == name) || (!yAxis.empty() && yAxis == name);
+}
+bool TouchJoystick::InLiveScene() const { return !dying_ && InRunningScene(this); }
+std::string TouchJoystick::WhyNotUsable() const { return EventSystem::WhyNotUsable(this); }
+std::string TouchJoystick::Where() const { return gameObject ? gameObject->path() : "(a touch stick)"; }
+
 float TouchJoystick::Radius() const {
     if (radius > 0.0f) return radius;
     const auto* rt = dynamic_cast<const RectTransform*>(transform);
@@ -73,6 +106,7 @@ float TouchJoystick::Radius() const {
 
 void TouchJoystick::OnPointerDown(PointerEventData& e) {
     if (isHeld()) return;  // another finger has it
+    if (!CanvasGroup::EffectiveInteractable(gameObject)) return;
     pointer_ = e.pointerId;
     if (RectTransform* k = knob.get()) knobHome_ = k->anchoredPosition;
     xHeld_ = xAxis;

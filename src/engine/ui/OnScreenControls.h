@@ -3,7 +3,11 @@
 // controls (TouchControls.h) while fingers or the mouse work them. They take the event
 // system's pointer events, so each finger drives its own control: a thumb on the stick and
 // another on the fire button at once.
+//
+// Both register with the kit as publishers of their names for as long as they exist, shown
+// or hidden, so the kit knows which names the screen offers (TouchControls.h).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,9 +23,12 @@ class RectTransform;
 // Holds the named button ("Fire") while a pointer is down on it; the button goes up when that
 // pointer lifts or slides off. The pressed tint is the selectable's pressedColor (transition
 // None for no tint). A button that is not interactable does not press.
-class TouchButton : public Selectable {
+class TouchButton : public Selectable, public ControlPublisher {
     LS_OBJECT(TouchButton, Selectable)
 public:
+    TouchButton();
+    ~TouchButton() override;
+
     std::string control;
 
     bool isHeld() const { return !pointers_.empty(); }
@@ -31,6 +38,12 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
+
+    bool Publishes(std::string_view name) const override;
+    bool InLiveScene() const override;
+    std::string WhyNotUsable() const override;
+    std::string Where() const override;
+    ControlSource source() const override { return source_; }
 
 private:
     void Let(int pointerId);
@@ -43,9 +56,17 @@ private:
 // A thumb stick: the first pointer pressed on it drags the knob (a child image) within
 // `radius` of the stick's centre, and the two named axes read the knob's offset over the
 // radius, -1..1 each (up and right positive). On release the knob goes back and the axes to 0.
-class TouchJoystick : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
+// In a canvas group that is not interactable it takes no new press.
+class TouchJoystick : public Behaviour,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IDragHandler,
+                      public ControlPublisher {
     LS_OBJECT(TouchJoystick, Behaviour)
 public:
+    TouchJoystick();
+    ~TouchJoystick() override;
+
     std::string xAxis = "Joystick Move X";
     std::string yAxis = "Joystick Move Y";
     // In the stick's own units (as its rect's size); 0 or less: half its smaller side.
@@ -61,6 +82,12 @@ public:
     void OnPointerUp(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     bool UseDragThreshold() const override { return false; }
+
+    bool Publishes(std::string_view name) const override;
+    bool InLiveScene() const override;
+    std::string WhyNotUsable() const override;
+    std::string Where() const override;
+    ControlSource source() const override { return source_; }
 
 private:
     static constexpr int kNoPointer = -1000000;
