@@ -150,8 +150,9 @@ void Gun::FixedUpdate() {
 void Gun::Update() {
     // Normal time again once the shot's slow motion is over. Only a slow motion the time
     // manager was asked for is undone (mission 3's half speed is not), and only the pace of
-    // play: a pause or the result panel's freeze standing now keeps holding.
-    if (!bullet && TimeHold::Pace() != 1.0f && time && time->slowDownFactor != 1.0f) time->DoSlowotion(1.0f, 1.0f);
+    // play: a pause or the result panel's freeze standing now keeps holding. It is undone even
+    // when the ride's end has already put the pace back to 1, so that the rifle is free again.
+    if (!bullet && time && time->slowDownFactor != 1.0f) time->DoSlowotion(1.0f, 1.0f);
     if (!Zooming && mainSlider) mainSlider->SetValue(0.0f);
     // The read-out follows the zoom in effect, whichever input changed it.
     if (!Zooming && zoomShown_ != 0.0f) ShowZoom(0.0f);
