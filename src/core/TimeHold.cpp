@@ -16,7 +16,8 @@ namespace {
 }  // namespace
 
 void TimeHold::Prune() {
-    std::erase_if(holds_, [](const Entry& e) { return !e.owner; });
+    // A hold whose owner went without releasing it ends as if released.
+    if (std::erase_if(holds_, [](const Entry& e) { return !e.owner; }) > 0) Apply();
 }
 
 void TimeHold::Apply() { Time::timeScale = holds_.empty() ? pace_ : holds_.back().scale; }

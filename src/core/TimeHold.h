@@ -43,7 +43,7 @@ private:
         TimeHoldReason why;
         float scale;
     };
-    // Drops holds whose owner is gone.
+    // Drops holds whose owner is gone, and applies what rules after them.
     static void Prune();
     static void Apply();
 

@@ -134,11 +134,18 @@ TEST_F(TimeHoldTest, ThePaceReadsTheTimeScaleWhileNothingHolds) {
 
 TEST_F(TimeHoldTest, AHoldEndsWithItsOwner) {
     auto* owner = new GameObject("Controller");
+    auto* panel = new GameObject("Panel");
+    Time::timeScale = 0.5f;
+    TimeHold::Hold(*panel, Why::Result, 0.001f);
     TimeHold::Hold(*owner, Why::Pause, 0.0001f);
     Object::DestroyImmediate(owner);
+    EXPECT_TRUE(TimeHold::Held());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f) << "the hold below takes over";
+    Object::DestroyImmediate(panel);
     EXPECT_FALSE(TimeHold::Held());
-    TimeHold::SetPace(0.5f);
-    EXPECT_FLOAT_EQ(Time::timeScale, 0.5f) << "nothing holds any more";
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.5f) << "back to the pace";
+    TimeHold::SetPace(0.3f);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.3f) << "nothing holds any more";
 }
 
 TEST_F(TimeHoldTest, ClearEndsEveryHoldAtFullSpeed) {
