@@ -3,7 +3,7 @@
 #include "actors/ObjectSocut.h"
 #include "actors/Roatation.h"
 #include "core/GameManager.h"
-#include "engine/loop/Time.h"
+#include "core/TimeHold.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Register.h"
 #include "engine/render/CameraFilters.h"
@@ -47,7 +47,8 @@ void planDestory::LateUpdate() {
     FocusBlur* blur = mainCamera ? mainCamera->GetComponent<FocusBlur>() : nullptr;
     if (LevelManger::EnemyLength == 1) {
         if (AI* hunter = enemy ? enemy->GetComponent<AI>() : nullptr) hunter->huntPlayer = true;
-        Time::timeScale = 0.5f;
+        // The pace of play: a pause or the result panel's freeze keeps holding over it.
+        TimeHold::SetPace(0.5f);
         if (blur) blur->SetEnabled(true);
     } else if (blur) {
         // The half speed stays after the second kill; only the blur goes.

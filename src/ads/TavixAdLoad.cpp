@@ -1,7 +1,7 @@
 #include "ads/TavixAdLoad.h"
 
 #include "ads/AdsScript.h"
-#include "engine/loop/Time.h"
+#include "core/TimeHold.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Register.h"
 
@@ -118,14 +118,15 @@ void TavixAdLoad::OnShowFailure(const std::string& placementId, ShowError, const
 }
 
 void TavixAdLoad::OnShowStart(const std::string&) {
-    Time::timeScale = 0.0f;
+    TimeHold::Hold(*this, TimeHoldReason::Ad, 0.0f);
     SecondAdNetwork::Banner::Hide();
 }
 
 void TavixAdLoad::OnShowClick(const std::string&) {}
 
 void TavixAdLoad::OnShowComplete(const std::string& placementId, ShowCompletionState state) {
-    Time::timeScale = 1.0f;
+    // The game goes on as it was before the ad: a pause or result panel behind it still holds.
+    TimeHold::Release(*this, TimeHoldReason::Ad);
     SecondAdNetwork::Banner::Show(bannerPlacement);
     // Only a rewarded video watched to the end pays its reward.
     if (placementId == rewardedPlacement && state == ShowCompletionState::Completed)

@@ -7,8 +7,8 @@
 #include "core/GameManager.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
+#include "core/TimeHold.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Register.h"
 #include "engine/render/CameraFilters.h"
@@ -197,7 +197,7 @@ void GameController::Start() {
     if (FPSPlayer* player = FPSPlayer::instance.get(); player && !Levels.empty()) player->zoomed = Levels[0].zooming;
 
     GameManager::Instance()->GameStatus.reset();
-    Time::timeScale = 1.0f;
+    TimeHold::Clear();
     AudioListener::pause = false;
 
     StartCoroutine(TypeText());
@@ -258,7 +258,7 @@ void GameController::Place(GameObject* object, Transform* point) {
 }
 
 void GameController::InitLevel() {
-    Time::timeScale = 1.0f;
+    TimeHold::Clear();
     for (auto* panel : {&Game_Elements.LevelComplete, &Game_Elements.FinalComplete, &Game_Elements.LevelFailed,
                         &Game_Elements.GameExit, &Game_Elements.LoadingScreen, &Game_Elements.PauseMenu,
                         &Game_Elements.HelpScreen})
@@ -437,12 +437,12 @@ Routine GameController::Briefing() {
     }
 
     if (Okay) Okay->interactable = true;
-    Time::timeScale = 0.0001f;
+    TimeHold::Hold(*this, TimeHoldReason::Briefing, 0.0001f);
 }
 
 void GameController::OkayBtn() {
     Show(DialoguePanel, false);
-    Time::timeScale = 1.0f;
+    TimeHold::Release(*this, TimeHoldReason::Briefing);
     switch (currentLevel) {
     case 3:
         if (level_3Enemy)
@@ -595,7 +595,7 @@ Routine GameController::LevelResult() {
         co_await WaitForSeconds{2.0f};
     }
     // The scene stands nearly still behind the result panel.
-    Time::timeScale = 0.001f;
+    TimeHold::Hold(*this, TimeHoldReason::Result, 0.001f);
 }
 
 void GameController::UpdateLevel() {
@@ -642,18 +642,19 @@ int GameController::CalculateRewardAmount(int i) {
 // --- buttons ---
 
 void GameController::PauseGame() {
-    Time::timeScale = 0.0001f;
+    TimeHold::Hold(*this, TimeHoldReason::Pause, 0.0001f);
     AudioListener::pause = true;
 }
 
 void GameController::ResumeGame() {
-    Time::timeScale = 1.0f;
+    // Back to the pace of play under the pause: a bullet ride goes on in its slow motion.
+    TimeHold::Release(*this, TimeHoldReason::Pause);
     AudioListener::pause = false;
     if (AdsScript::instance) Log::Info("Banner Hide");
 }
 
 void GameController::RetryLevel() {
-    Time::timeScale = 1.0f;
+    TimeHold::Clear();
     Show(Game_Elements.LoadingScreen, true);
     SceneManager::LoadScene("GamePlay");
 }
@@ -665,17 +666,17 @@ void GameController::NextLevel() {
         UpdateLevel();
         SceneManager::LoadScene("CutScenes");
     }
-    Time::timeScale = 1.0f;
+    TimeHold::Clear();
 }
 
 void GameController::MainMenu() {
-    Time::timeScale = 1.0f;
+    TimeHold::Clear();
     Show(Game_Elements.LoadingScreen, true);
     SceneManager::LoadScene("MainMenu");
 }
 
 void GameController::NextMission() {
-    Time::timeScale = 1.0f;
+    TimeHold::Clear();
     Show(Game_Elements.LoadingScreen, true);
     SceneManager::LoadScene("LevelSelection");
 }

@@ -4,8 +4,8 @@
 
 #include "core/GameManager.h"
 #include "core/PrefsKeys.h"
+#include "core/TimeHold.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/loop/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
 #include "engine/services/Analytics.h"
@@ -29,7 +29,7 @@ void GamePlayUIManager::Reflect(TypeBuilder<GamePlayUIManager>& t) {
 void GamePlayUIManager::Awake() { instance = this; }
 
 void GamePlayUIManager::Level_Failed() {
-    Time::timeScale = 0.0001f;
+    TimeHold::Hold(*this, TimeHoldReason::Result, 0.0001f);
     if (failedText) {
         failedText->gameObject->SetActive(true);
         failedText->text.clear();

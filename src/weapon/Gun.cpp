@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/TimeHold.h"
 #include "engine/anim/Animator.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
@@ -94,6 +95,10 @@ void Show(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 
+// How far from the eye the bullet camera may start: inside the player's capsule, which the
+// scene never reaches into.
+constexpr float kGlideStartReach = 0.3f;
+
 }  // namespace
 
 // --- life ---
@@ -144,10 +149,14 @@ void Gun::FixedUpdate() {
 
 void Gun::Update() {
     // Normal time again once the shot's slow motion is over. Only a slow motion the time
-    // manager was asked for is undone: a pause or the result panel's freeze sets the scale
-    // on its own and must hold.
-    if (!bullet && Time::timeScale != 1.0f && time && time->slowDownFactor != 1.0f) time->DoSlowotion(1.0f, 1.0f);
+    // manager was asked for is undone (mission 3's half speed is not), and only the pace of
+    // play: a pause or the result panel's freeze standing now keeps holding. It is undone even
+    // when the ride's end has already put the pace back to 1, so that the rifle is free again.
+    if (!bullet && time && time->slowDownFactor != 1.0f) time->DoSlowotion(1.0f, 1.0f);
     if (!Zooming && mainSlider) mainSlider->SetValue(0.0f);
+    // The read-out follows the zoom in effect, whichever input changed it.
+    if (!Zooming && zoomShown_ != 0.0f) ShowZoom(0.0f);
+    else if (Zooming && zoomShown_ == 0.0f) ShowZoom(ZoomPower());
     if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
 
     Animation* anim = GetComponent<Animation>();
@@ -287,6 +296,7 @@ void Gun::SetActive(bool active) {
     gameObject->SetActive(active);
     Zooming = false;
     IndexZoom = 0;
+    ShowZoom(0.0f);
     // A rifle put away before it ever woke keeps its place: its rest pose is not known yet.
     if (restKnown_) transform->SetLocalPosition(positionTemp - Vector3::up);
     if (NormalCamera) NormalCamera->fieldOfView = fovTemp;
@@ -300,7 +310,10 @@ void Gun::Reload() {
     gunState = 3;
 }
 
-void Gun::Zoom() { Zooming = !Zooming; }
+void Gun::Zoom() {
+    Zooming = !Zooming;
+    ShowZoom(ZoomPower());
+}
 
 void Gun::ZoomToggle() {
     Zooming = true;
@@ -309,6 +322,7 @@ void Gun::ZoomToggle() {
         Zooming = false;
         IndexZoom = 0;
     }
+    ShowZoom(ZoomPower());
 }
 
 void Gun::ZoomDelta(int plus) {
@@ -318,6 +332,28 @@ void Gun::ZoomDelta(int plus) {
     } else if (IndexZoom > 0) {
         IndexZoom -= 1;
     }
+    ShowZoom(ZoomPower());
+}
+
+// The slider's scale, five per level. The first level of a scope in use still magnifies, so
+// it reads as the lowest power rather than "0X".
+float Gun::ZoomPower() const {
+    if (!Zooming) return 0.0f;
+    int level = IndexZoom;
+    if (!ZoomFOVLists.empty()) level = Mathf::Clamp(level, 0, int(ZoomFOVLists.size()) - 1);
+    return float(Mathf::Max(level, 1) * 5);
+}
+
+void Gun::ShowZoom(float power) {
+    zoomShown_ = power;
+    if (GamePlayUIManager* ui = GamePlayUIManager::instance.get(); ui && ui->ZoomText)
+        ui->ZoomText->text = std::to_string(int(std::lround(power))) + "X";
+}
+
+bool Gun::Busy() const {
+    // A followed bullet in flight, or its slow motion not yet undone: putting the rifle away
+    // now would stop the ride half-way.
+    return (bullet && follow::followChk) || (time && time->slowDownFactor != 1.0f);
 }
 
 void Gun::OffsetAdjust(Vector2 adj) { Offset = Offset + adj; }
@@ -330,8 +366,7 @@ void Gun::sliderValue() {
         Zooming = true;
         if (simpleAim) simpleAim->gameObject->SetActive(false);
     }
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance.get(); ui && ui->ZoomText)
-        ui->ZoomText->text = std::to_string(int(std::lround(value * 5.0f))) + "X";
+    ShowZoom(value * 5.0f);
 }
 
 // --- shooting ---
@@ -409,12 +444,20 @@ void Gun::LaunchBullet() {
 }
 
 void Gun::StartBulletCamera() {
+    Camera* scope = NormalCamera.get();
     if (followCam) {
+        // The glide starts over the shooter's shoulder, but within the player's own room: the
+        // camera's resting place is a metre behind the eye, where a wall or the boat's cabin
+        // may stand, and the first frame of the ride showed that.
+        Transform* cam = followCam->transform;
+        if (scope && cam->parent() == scope->transform) {
+            const Vector3 rest = cam->localPosition();
+            if (rest.magnitude() > kGlideStartReach) cam->SetLocalPosition(rest.normalized() * kGlideStartReach);
+        }
         if (followInitialPosition) followCam->transform->SetRotation(followInitialPosition->rotation());
         followCam->SetEnabled(true);
     }
     if (fireGlow) fireGlow->Play();
-    Camera* scope = NormalCamera.get();
     if (!scope || !scope->enabled()) return;
 
     scope->SetEnabled(false);
@@ -478,7 +521,7 @@ Routine Gun::BulletCameraSequence() {
 
 void Gun::CamReset() {
     Bullet_hitted = false;
-    Time::timeScale = 1.0f;
+    TimeHold::SetPace(1.0f);
     if (followCam) {
         Transform* cam = followCam->transform;
         if (NormalCamera) cam->SetParent(NormalCamera->transform, true);
@@ -487,6 +530,8 @@ void Gun::CamReset() {
         cam->SetLocalEulerAngles({0.0f, 27.055f, 0.0f});
     }
     if (simpleAim) simpleAim->gameObject->SetActive(true);
+    // The hairlines went with the crosshair at the shot; they come back with it.
+    if (crossHairOwnUse) crossHairOwnUse->gameObject->SetActive(true);
     if (NormalCamera)
         if (AudioListener* ears = NormalCamera->GetComponent<AudioListener>()) ears->SetEnabled(true);
 }

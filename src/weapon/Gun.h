@@ -105,6 +105,7 @@ public:
     void OffsetAdjust(engine::Vector2 adj) override;
     void sliderValue();
     void CamReset();
+    bool Busy() const override;
 
 private:
     void Cycle(engine::Animation& anim);
@@ -114,6 +115,9 @@ private:
     void LaunchBullet();
     void StartBulletCamera();
     engine::Routine BulletCameraSequence();
+    float ZoomPower() const;
+    void ShowZoom(float power);
 
     bool restKnown_ = false;
+    float zoomShown_ = 0.0f;  // the power the zoom read-out shows
 };

@@ -5,6 +5,8 @@
 
 #include "actors/DroneDamage.h"
 #include "kits/bulletcam/AS_Bullet.h"
+#include "kits/character/PlayerWeapons.h"
+#include "kits/rifle/KitRifle.h"
 #include "kits/character/WeaponBehavior.h"
 #include "weapon/Gun.h"
 #include "weapon/follow.h"
@@ -15,10 +17,10 @@ namespace WeaponKitHooks {
 
 namespace {
 
-template <class Arg>
-void AddOnce(std::vector<std::function<void(Arg)>>& hooks, void (*hook)(Arg)) {
+template <class R, class Arg>
+void AddOnce(std::vector<std::function<R(Arg)>>& hooks, R (*hook)(Arg)) {
     for (const auto& h : hooks)
-        if (const auto* target = h.template target<void (*)(Arg)>(); target && *target == hook) return;
+        if (const auto* target = h.template target<R (*)(Arg)>(); target && *target == hook) return;
     hooks.push_back(hook);
 }
 
@@ -27,8 +29,14 @@ void AddOnce(std::vector<std::function<void(Arg)>>& hooks, void (*hook)(Arg)) {
 }  // namespace
 
 void Install() {
-    AddOnce<AS_Bullet&>(AS_Bullet::onBulletDestroyed, &OnBulletDestroyed);
-    AddOnce<GameObject*>(WeaponBehavior::onShotHit, &OnShotHit);
+    AddOnce<void, AS_Bullet&>(AS_Bullet::onBulletDestroyed, &OnBulletDestroyed);
+    AddOnce<void, GameObject*>(WeaponBehavior::onShotHit, &OnShotHit);
+    AddOnce<bool, const GameObject&>(PlayerWeapons::busyHooks, &RifleBusy);
+}
+
+bool RifleBusy(const GameObject& weapon) {
+    const KitRifle* rifle = KitRifle::On(&weapon);
+    return rifle && rifle->Busy();
 }
 
 void OnBulletDestroyed(AS_Bullet&) {

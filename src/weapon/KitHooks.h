@@ -1,6 +1,7 @@
 #pragma once
 // The sniper missions' additions inside the kits: a destroyed bullet ends the bullet camera,
-// and the character kit's shots bring down drones. Installed once at start-up by a static
+// the character kit's shots bring down drones, and its weapon holder keeps the rifle in hand
+// until a bullet ride is over. Installed once at start-up by a static
 // registrar in KitHooks.cpp; Install() may be called again (tests that clear the kits' hook
 // lists do) and never adds a hook twice.
 class AS_Bullet;
@@ -15,5 +16,6 @@ void Install();
 // The hooks themselves.
 void OnBulletDestroyed(AS_Bullet& bullet);
 void OnShotHit(engine::GameObject* hit);
+bool RifleBusy(const engine::GameObject& weapon);
 
 }  // namespace WeaponKitHooks

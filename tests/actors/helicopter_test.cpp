@@ -9,6 +9,7 @@
 #include "actors/Roatation.h"
 #include "actors/planDestory.h"
 #include "core/GameManager.h"
+#include "core/TimeHold.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
@@ -95,6 +96,25 @@ TEST_F(HeliCrash, TheFirstKillSlowsTheGameAndTheSecondOnlyClearsTheBlur) {
     EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
     EXPECT_FALSE(blur->enabled());
     EXPECT_TRUE(hunter->huntPlayer);
+}
+
+// The half speed is the pace of play: a pause or the result panel's freeze holds over it, and
+// it comes back when they end.
+TEST_F(HeliCrash, TheHalfSpeedGivesWayToAPauseAndTheResultFreeze) {
+    LevelManger::EnemyLength = 1;
+    Frames(1);
+    ASSERT_FLOAT_EQ(Time::timeScale, 0.5f);
+    GameObject* panel = Object("Pause panel");
+    TimeHold::Hold(*panel, TimeHoldReason::Pause, 0.0001f);
+    Frames(20);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.0001f);
+    EXPECT_TRUE(blur->enabled());
+    TimeHold::Release(*panel, TimeHoldReason::Pause);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
+
+    TimeHold::Hold(*panel, TimeHoldReason::Result, 0.001f);
+    Frames(20);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
 }
 
 TEST_F(HeliCrash, OutsideMissionThreeTheKillsChangeNothing) {

@@ -1,6 +1,7 @@
 #include "AdsFixture.h"
 
 #include "ads/CustomAnalytics.h"
+#include "core/TimeHold.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
@@ -27,6 +28,7 @@ void ForgetServices() {
     ResetAll();
     for (int id = 0; id <= 6; ++id) TavixAdLoad::CompletionFor(id)->Clear();
     CustomAnalytics::writer = nullptr;
+    TimeHold::Forget();
     Time::timeScale = 1.0f;
 }
 

@@ -98,6 +98,8 @@ TEST_F(TavixTest, OutOfRangeIdsAndFailedRewardedLoadsLoadNothingMore) {
     EXPECT_FALSE(AdOverlay::CardShowing());
 }
 
+// The ad's pause holds over the game's own; when the ad is over the game is as it was: still
+// paused behind its panel.
 TEST_F(TavixTest, AVideoPausesTheGameAndHidesTheBannerUntilItCompletes) {
     TavixAdLoad* tavix = Loader();
     Fill("Banner_1", "loads");
@@ -113,7 +115,7 @@ TEST_F(TavixTest, AVideoPausesTheGameAndHidesTheBannerUntilItCompletes) {
     EXPECT_FALSE(AdOverlay::CloseCard());  // not before its seconds are up, paused or not
     Run(1.1);
     EXPECT_TRUE(AdOverlay::CloseCard());
-    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Time::timeScale, 0.001f);
     EXPECT_TRUE(SecondAdNetwork::Banner::IsShowing());
     EXPECT_TRUE(Logged("SecondAdNetwork: placement Interstitial_1 completed"));
 }

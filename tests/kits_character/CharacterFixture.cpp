@@ -20,6 +20,7 @@ void ClearHooks() {
     CharacterDamage::onDeath.clear();
     WeaponBehavior::onShotHit.clear();
     InputControl::onZoomHeld.clear();
+    PlayerWeapons::busyHooks.clear();
     WeaponBehavior::isShoot = false;
 }
 }  // namespace

@@ -94,6 +94,55 @@ TEST_F(Weapons, SwitchingGoesOnlyToCarriedWeaponsAndShowsOnlyTheOneInHand) {
     EXPECT_EQ(target->hits.size(), 1u);
 }
 
+// While a game hook calls the weapon in hand busy, it stays in hand: a switch or holster asked
+// for meanwhile waits and happens once it is free; an off-hand throw is refused.
+TEST_F(Weapons, ABusyWeaponStaysInHandUntilItIsFree) {
+    static bool busy = false;
+    busy = false;
+    PlayerWeapons::busyHooks.push_back([this](const GameObject& w) { return busy && &w == rifle->gameObject; });
+    Frames(2);
+    ASSERT_EQ(holder->currentWeapon, 2);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool busyAfter;
+        int current;
+        bool holstered;
+    };
+    const Step steps[] = {
+        {"a number while busy", [] { busy = true; Tap("Select Weapon 3"); }, true, 2, false},
+        {"still busy a while later", [] { Frames(10); }, true, 2, false},
+        {"free: the switch happens", [] { busy = false; Frames(1); }, false, 3, false},
+        {"back to the rifle", [] { Tap("Select Weapon 2"); }, false, 2, false},
+        {"next while busy", [] { busy = true; Tap("Select Next Weapon"); }, true, 2, false},
+        {"the one in hand after all", [] { Tap("Select Weapon 2"); }, true, 2, false},
+        {"free: nothing left to do", [] { busy = false; Frames(2); }, false, 2, false},
+        {"asked by the game while busy", [this] { busy = true; holder->SelectWeapon(0, false, false); }, true, 2, false},
+        {"free: the knife", [] { busy = false; Frames(1); }, false, 0, false},
+        {"the knife is never busy", [] { busy = true; Tap("Select Weapon 2"); }, true, 2, false},
+        {"holster while busy", [] { Tap("Holster Weapon"); }, true, 2, false},
+        {"free: holstered", [] { busy = false; Frames(1); }, false, 2, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(busy, s.busyAfter);
+        EXPECT_EQ(holder->currentWeapon, s.current);
+        EXPECT_EQ(holder->holstered(), s.holstered);
+        if (!s.holstered) EXPECT_EQ(Active(), std::vector<std::string>{s.current == 0 ? "Knife" : s.current == 2 ? "Rifle" : "Grenades"});
+    }
+
+    // No off-hand grenade while busy: it would put the rifle away for a moment.
+    Tap("Holster Weapon");
+    busy = true;
+    const int before = grenades->ammo;
+    EXPECT_FALSE(holder->OffhandThrow());
+    EXPECT_EQ(grenades->ammo, before);
+    EXPECT_EQ(holder->currentWeapon, 2);
+    EXPECT_EQ(Active(), std::vector<std::string>{"Rifle"});
+}
+
 TEST_F(Weapons, MagazineReloadAndFireModes) {
     DamageProbe* target = Target("Target", 10.0f);
     rifle->bulletsPerClip = 3;

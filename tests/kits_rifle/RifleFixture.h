@@ -23,7 +23,9 @@ class TestRifle : public engine::MonoBehaviour, public KitRifle {
     LS_OBJECT(TestRifle, engine::MonoBehaviour)
 public:
     std::vector<std::string> calls;
+    bool busy = false;
 
+    bool Busy() const override { return busy; }
     void SetActive(bool active) override { calls.push_back(std::string("SetActive(") + (active ? "1" : "0") + ")"); }
     void Shoot() override { calls.push_back("Shoot"); }
     void ZoomToggle() override { calls.push_back("ZoomToggle"); }

@@ -129,6 +129,35 @@ TEST_F(Handler, SelectionControlsSwitchTheRifleInHand) {
     EXPECT_EQ(rifles[1]->calls, (Calls{"SetActive(1)", "Shoot"}));
 }
 
+// A busy rifle stays in hand; the switch asked for meanwhile comes when it is free, and a
+// later choice replaces an earlier one.
+TEST_F(Handler, ASwitchWaitsWhileTheRifleInHandIsBusy) {
+    Started();
+    rifles[0]->busy = true;
+    Press("Select Next Weapon");
+    Frames(5);
+    EXPECT_EQ(handler->GunIndex, 0);
+    EXPECT_TRUE(rifles[0]->calls.empty());
+    Press("Fire");
+    EXPECT_EQ(rifles[0]->calls, Calls{"Shoot"}) << "the controls still reach it";
+    rifles[0]->calls.clear();
+    rifles[0]->busy = false;
+    Frames(1);
+    EXPECT_EQ(handler->GunIndex, 1);
+    EXPECT_EQ(rifles[0]->calls, Calls{"SetActive(0)"});
+    EXPECT_EQ(rifles[1]->calls, Calls{"SetActive(1)"});
+
+    for (TestRifle* r : rifles) r->calls.clear();
+    rifles[1]->busy = true;
+    Press("Select Weapon 1");
+    Press("Select Weapon 2");  // changed its mind: the one in hand
+    rifles[1]->busy = false;
+    Frames(2);
+    EXPECT_EQ(handler->GunIndex, 1);
+    EXPECT_TRUE(rifles[0]->calls.empty());
+    EXPECT_TRUE(rifles[1]->calls.empty());
+}
+
 TEST_F(Handler, ADestroyedRifleIsLeftAlone) {
     Started();
     Object::Destroy(rifles[0]->gameObject);

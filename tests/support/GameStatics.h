@@ -5,6 +5,7 @@
 #include "actors/ShipTrigger.h"
 #include "core/GameManager.h"
 #include "core/SaveData.h"
+#include "core/TimeHold.h"
 #include "engine/audio/AudioSource.h"
 #include "menus/LevelMenu.h"
 #include "sniper/LevelManger.h"
@@ -19,4 +20,5 @@ inline void ResetMissionStatics() {
     DoorDestory::play = false;
     ShipTrigger::levelCheck = false;
     engine::AudioListener::pause = false;
+    TimeHold::Forget();
 }

@@ -2,6 +2,7 @@
 
 #include "actors/DroneDamage.h"
 #include "core/GameManager.h"
+#include "core/TimeHold.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
@@ -32,6 +33,7 @@ void RecordingController::Reflect(TypeBuilder<RecordingController>& t) { t.base<
 
 void WeaponTest::ResetShared() {
     Time::Reset();
+    TimeHold::Forget();
     follow::followChk = false;
     Gun::camDetachChk = false;
     Gun::instance = {};

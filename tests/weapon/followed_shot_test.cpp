@@ -6,6 +6,7 @@
 
 #include "WeaponFixture.h"
 #include "core/PrefsKeys.h"
+#include "core/TimeHold.h"
 #include "engine/anim/Animator.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/CameraFilters.h"
@@ -137,7 +138,30 @@ TEST_F(FollowedShotTest, TheTimeScaleTimelineOfAFollowedShot) {
     EXPECT_NEAR(rig.followCam->transform->localPosition().z, -0.982f, 1e-5f);
     EXPECT_FALSE(rig.followCam->GetComponent<SmoothFollow>()->enabled());
     EXPECT_TRUE(rig.aim->gameObject->activeSelf());
+    EXPECT_TRUE(rig.crossHair->gameObject->activeSelf()) << "the hairlines are back with the crosshair";
     EXPECT_FALSE(bulletRayHit::Bullet_hitted);
+}
+
+// Its resting place is a metre behind the eye; a wall there must not fill the first frame.
+TEST_F(FollowedShotTest, TheBulletCameraStartsWithinThePlayersRoom) {
+    Box("Wall Behind", {0.0f, 1.6f, -0.5f}, {4.0f, 4.0f, 0.1f});
+    Frames(1, kFrame);
+    ASSERT_TRUE(LockedShot());
+    const Vector3 eye = rig.scope->transform->position();
+    const Vector3 cam = rig.followCam->transform->position();
+    EXPECT_LE(Vector3::Distance(cam, eye), 0.3f + 1e-4f);
+    EXPECT_GT(cam.z, -0.45f) << "on the player's side of the wall";
+    EXPECT_TRUE(rig.followCam->enabled());
+    // Over the shooter's shoulder as at rest: to the left and behind.
+    const Vector3 local = rig.followCam->transform->localPosition();
+    EXPECT_LT(local.x, 0.0f);
+    EXPECT_LT(local.z, 0.0f);
+    // It still glides towards its end point beside the bullet (and boards the bullet at 0.0455).
+    const Vector3 end = rig.gun->followCamEndPosition->transform()->position();
+    const float away = Vector3::Distance(cam, end);
+    GameSeconds(0.04f, kFrame);
+    ASSERT_NE(rig.followCam->transform->parent(), rig.gun->bullet->transform());
+    EXPECT_LT(Vector3::Distance(rig.followCam->transform->position(), end), away * 0.5f);
 }
 
 TEST_F(FollowedShotTest, TheBulletCameraTakesOverFromTheScopeAtTheShot) {
@@ -237,6 +261,57 @@ TEST_F(FollowedShotTest, AfterTheRideOnlyTheShotsSlowMotionIsUndone) {
     Frames(1, kFrame);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+}
+
+// A pause in the middle of the ride: nothing moves behind it, however long it stays up, and
+// the ride goes on in its own slow motion afterwards.
+TEST_F(FollowedShotTest, APauseDuringTheRideHoldsAndTheRideGoesOnAfterIt) {
+    auto* pause = Make("PauseOwner");
+    ASSERT_TRUE(LockedShot());
+    GameSeconds(0.05f, kFrame);  // past the flight's start: 0.004 and creeping up
+    GameObject* shot = rig.gun->bullet.get();
+    ASSERT_NE(shot, nullptr);
+    Ref<GameObject> bulletRef(shot);
+    ASSERT_LT(Time::timeScale, 0.01f);
+    const float ridePace = Time::timeScale;
+    const Vector3 at = shot->transform()->position();
+
+    TimeHold::Hold(*pause, TimeHoldReason::Pause, 0.0001f);
+    for (int i = 0; i < 2000; ++i) Frames(1, kFrame);  // 10 s of real time
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.0001f);
+    EXPECT_FLOAT_EQ(TimeHold::Pace(), ridePace) << "the recovery waits for the pause";
+    ASSERT_TRUE(bulletRef);
+    EXPECT_LT(Vector3::Distance(shot->transform()->position(), at), 1.0f) << "the bullet hangs in the air";
+    EXPECT_TRUE(rig.followCam->enabled());
+    EXPECT_FALSE(rig.scope->enabled());
+    EXPECT_TRUE(rig.gun->Busy());
+
+    TimeHold::Release(*pause, TimeHoldReason::Pause);
+    EXPECT_FLOAT_EQ(Time::timeScale, ridePace) << "the ride's slow motion, not full speed";
+    UntilBulletGone();
+    EXPECT_TRUE(target->dead());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    EXPECT_TRUE(rig.scope->enabled());
+    EXPECT_FALSE(rig.followCam->enabled());
+    EXPECT_FALSE(rig.gun->Busy());
+}
+
+// The end of the ride behind a pause: the pause goes on holding, normal time comes after it.
+TEST_F(FollowedShotTest, TheRideEndingBehindAPauseLeavesThePauseStanding) {
+    auto* pause = Make("PauseOwner");
+    ASSERT_TRUE(LockedShot());
+    GameSeconds(0.07f, kFrame);
+    TimeHold::Hold(*pause, TimeHoldReason::Pause, 0.0001f);
+    Object::Destroy(rig.gun->bullet.get());
+    Frames(5, kFrame);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.0001f);
+    EXPECT_TRUE(rig.scope->enabled());
+    TimeHold::Release(*pause, TimeHoldReason::Pause);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    Frames(2, kFrame);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+    EXPECT_FALSE(rig.gun->Busy());
 }
 
 TEST_F(FollowedShotTest, DestroyingTheBulletEndsTheRideAndKeepsTheCamera) {

@@ -113,6 +113,64 @@ TEST_F(RifleZoomTest, TheSliderPicksTheLevelAndShowsTheMagnification) {
     EXPECT_EQ(rig.gun->IndexZoom, 0);
 }
 
+struct ReadoutStep {
+    const char* op;  // "toggle", "in", "out", "flip", "slider", "away"
+    float slider;    // the slider's value for "slider"
+    const char* text;
+};
+
+// Whichever input zooms, the read-out shows the zoom in effect on the slider's scale (five per
+// level), and never "0X" while the scope is in use.
+TEST_F(RifleZoomTest, TheReadOutFollowsTheZoomWhicheverInputSetIt) {
+    auto* ui = Make("UI")->AddComponent<GamePlayUIManager>();
+    ui->ZoomText = UiText("ZoomText");
+    ui->ZoomText->text = "0X";
+    auto* slider = UiImage("ZoomSlider")->gameObject->AddComponent<Slider>();
+    slider->maxValue = 4.0f;
+    slider->wholeNumbers = true;
+    slider->onValueChanged.AddListener([this] { rig.gun->sliderValue(); });
+    rig.gun->mainSlider = slider;
+    rig.gun->ZoomFOVLists = {30.0f, 15.0f, 8.0f, 4.0f, 2.0f};
+    Frames(1);
+
+    const ReadoutStep steps[] = {
+        {"toggle", 0, "5X"},  {"toggle", 0, "10X"}, {"in", 0, "15X"},    {"in", 0, "20X"},  {"in", 0, "20X"},
+        {"out", 0, "15X"},    {"out", 0, "10X"},    {"out", 0, "5X"},    {"out", 0, "5X"},  {"flip", 0, "0X"},
+        {"in", 0, "0X"},      {"flip", 0, "5X"},    {"slider", 3, "15X"}, {"toggle", 0, "20X"}, {"toggle", 0, "0X"},
+        {"slider", 2, "10X"}, {"away", 0, "0X"},
+    };
+    for (const ReadoutStep& s : steps) {
+        const std::string op = s.op;
+        if (op == "toggle") rig.gun->ZoomToggle();
+        else if (op == "in") rig.gun->ZoomDelta(1);
+        else if (op == "out") rig.gun->ZoomDelta(-1);
+        else if (op == "flip") rig.gun->Zoom();
+        else if (op == "slider") slider->SetValue(s.slider);
+        else rig.gun->SetActive(false);
+        if (op != "away") Frames(1);
+        EXPECT_EQ(ui->ZoomText->text, s.text) << op << " to " << s.text;
+        if (rig.gun->Zooming) EXPECT_NE(ui->ZoomText->text, "0X") << op;
+    }
+}
+
+// Zoom taken away by the rifle itself (a reload leaves the scope) reads 0X again.
+TEST_F(RifleZoomTest, TheReadOutGoesBackTo0XWhenTheRifleLeavesTheScope) {
+    auto* ui = Make("UI")->AddComponent<GamePlayUIManager>();
+    ui->ZoomText = UiText("ZoomText");
+    rig.gun->ZoomToggle();
+    Frames(1);
+    EXPECT_EQ(ui->ZoomText->text, "5X");
+    rig.gun->Reload();
+    Frames(3);
+    EXPECT_FALSE(rig.gun->Zooming);
+    EXPECT_EQ(ui->ZoomText->text, "0X");
+    // And a zoom set without the rifle's own controls is shown too.
+    rig.gun->Zooming = true;
+    rig.gun->IndexZoom = 2;
+    Frames(1);
+    EXPECT_EQ(ui->ZoomText->text, "10X");
+}
+
 TEST_F(RifleZoomTest, WithoutSpreadTheBulletFliesAlongTheScopePlusTheAimCorrection) {
     rig.scope->transform->SetLocalEulerAngles({-10.0f, 35.0f, 0.0f});
     rig.gun->Offset = {3.0f, -2.0f};

@@ -69,6 +69,16 @@ void PlayerWeapons::Start() {
     ShowOnly(currentWeapon);
 }
 
+bool PlayerWeapons::InHandBusy() const {
+    const GameObject* inHand = currentWeapon >= 0 && currentWeapon < int(weaponOrder.size())
+                                   ? weaponOrder[std::size_t(currentWeapon)].get()
+                                   : nullptr;
+    if (!inHand || holstered_) return false;
+    for (const auto& busy : busyHooks)
+        if (busy && busy(*inHand)) return true;
+    return false;
+}
+
 void PlayerWeapons::ShowOnly(int index) {
     for (int i = 0; i < int(weaponOrder.size()); ++i)
         if (GameObject* go = weaponOrder[std::size_t(i)].get()) go->SetActive(i == index && !holstered_);
@@ -79,6 +89,12 @@ void PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool endOffhand
         Log::Warning("PlayerWeapons: weapon " + std::to_string(index) + " is not carried");
         return;
     }
+    if (index != currentWeapon && InHandBusy()) {
+        pendingWeapon_ = index;
+        pendingHolster_ = false;
+        return;
+    }
+    pendingWeapon_ = -1;
     if (WeaponBehavior* old = current(); old && index != currentWeapon) old->CancelReload();
     if (isOffhandThrow) offhandReturn_ = currentWeapon;
     if (endOffhandThrow) offhandReturn_ = -1;
@@ -102,12 +118,20 @@ void PlayerWeapons::SelectNextWeapon(int direction) {
 }
 
 void PlayerWeapons::SetHolstered(bool holstered) {
+    if (holstered && !holstered_ && InHandBusy()) {
+        pendingHolster_ = true;
+        pendingWeapon_ = -1;
+        return;
+    }
+    pendingHolster_ = false;
     holstered_ = holstered;
     if (WeaponBehavior* w = current(); w && holstered) w->CancelReload();
     ShowOnly(currentWeapon);
 }
 
 bool PlayerWeapons::OffhandThrow() {
+    // The throw would put the weapon in hand away for a moment.
+    if (InHandBusy()) return false;
     for (int i = 0; i < int(weaponOrder.size()); ++i) {
         WeaponBehavior* g = WeaponAt(i);
         if (!g || !g->haveWeapon || g->kind != WeaponKind::Grenade || !g->canFire()) continue;
@@ -140,11 +164,26 @@ void PlayerWeapons::Update() {
     if (const FPSPlayer* player = GetComponentInParent<FPSPlayer>(); player && (player->dead() || player->restarting))
         return;
 
-    if (in->holsterPress) SetHolstered(!holstered_);
+    // What was asked while the weapon in hand was busy happens once it is free.
+    if ((pendingWeapon_ >= 0 || pendingHolster_) && !InHandBusy()) {
+        if (pendingHolster_) SetHolstered(true);
+        else if (Carried(pendingWeapon_)) SelectWeapon(pendingWeapon_, false, false);
+        pendingWeapon_ = -1;
+        pendingHolster_ = false;
+    }
+
+    if (in->holsterPress) {
+        // A second press while the first one waits takes it back.
+        if (pendingHolster_) pendingHolster_ = false;
+        else SetHolstered(!holstered_);
+    }
     if (in->selectNextPress) SelectNextWeapon(1);
     if (in->selectPrevPress) SelectNextWeapon(-1);
-    for (int n = 0; n <= 9; ++n)
-        if (in->SelectWeaponPress(n) && n != currentWeapon && Carried(n)) SelectWeapon(n, false, false);
+    for (int n = 0; n <= 9; ++n) {
+        if (!in->SelectWeaponPress(n)) continue;
+        if (n == currentWeapon) pendingWeapon_ = -1;  // the one in hand after all
+        else if (Carried(n)) SelectWeapon(n, false, false);
+    }
 
     if (in->grenadeHold && !grenadeWasHeld_ && !holstered_) OffhandThrow();
     grenadeWasHeld_ = in->grenadeHold;

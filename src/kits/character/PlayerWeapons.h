@@ -3,6 +3,7 @@
 // one of them in hand and active, the others switched off. Reads the player's InputControl:
 // fire, fire mode, reload, next/previous and numbered weapon selection, holster, grenade
 // throw and a quick melee strike. "Select Weapon n" takes weaponOrder[n] in hand (0..9).
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,10 @@ public:
     engine::Ref<engine::Transform> aim;                    // where shots start; the player's camera by default
     float meleeDamage = 40.0f;                             // the quick strike of the melee control
     float meleeRange = 1.8f;
+
+    // Asked before the weapon in hand is put away (switch, holster, off-hand throw): a hook
+    // that answers true keeps it in hand, and the change asked for waits until all say false.
+    static inline std::vector<std::function<bool(const engine::GameObject& weapon)>> busyHooks;
 
     void Start() override;
     void Update() override;
@@ -43,10 +48,13 @@ public:
 private:
     void ShowOnly(int index);
     engine::Transform* OwnerRoot() const;
+    bool InHandBusy() const;
 
     engine::Ref<InputControl> input_;
     int offhandReturn_ = -1;   // the weapon to go back to after an off-hand throw
     bool holstered_ = false;
     bool grenadeWasHeld_ = false;
     float nextMelee_ = 0.0f;
+    int pendingWeapon_ = -1;         // a switch that waits for the weapon in hand to be free
+    bool pendingHolster_ = false;    // a holster toggle that waits the same way
 };

@@ -59,8 +59,12 @@ int GunHanddle::RequestedGun() const {
 }
 
 void GunHanddle::Update() {
-    const int wanted = RequestedGun();
-    if (wanted >= 0 && wanted != GunIndex) SwitchGun(wanted);
+    if (const int wanted = RequestedGun(); wanted >= 0) pending_ = wanted;
+    if (pending_ == GunIndex) pending_ = -1;
+    if (pending_ >= 0 && !(CurrentGun() && CurrentGun()->Busy())) {
+        SwitchGun(pending_);
+        pending_ = -1;
+    }
 
     KitRifle* rifle = CurrentGun();
     if (!rifle) return;

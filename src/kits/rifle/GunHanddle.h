@@ -10,6 +10,7 @@
 //   "Select Next Weapon" / "Select Previous Weapon" (wrapping), "Select Weapon 1".."9":
 //     another rifle in hand; choosing the one already in hand does nothing.
 // A switch comes before the other controls of the same frame, which then go to the new rifle.
+// While the rifle in hand is busy (KitRifle::Busy) a switch waits and happens once it is free.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -37,4 +38,6 @@ public:
 private:
     KitRifle* RifleAt(int index) const;
     int RequestedGun() const;  // the index a selection control asks for, or -1
+
+    int pending_ = -1;  // a switch waiting for the rifle in hand to be free
 };

@@ -25,6 +25,9 @@ public:
     virtual void Reload() = 0;
     // Moves the aim correction by adj.
     virtual void OffsetAdjust(engine::Vector2 adj) = 0;
+    // The rifle is in the middle of something that must play out in hand (the weapon
+    // handlers wait with a switch until it is over).
+    virtual bool Busy() const { return false; }
 
     // The rifle on an object (the first of its components that is one), or null.
     static KitRifle* On(const engine::GameObject* go) {
