@@ -59,24 +59,29 @@ def ai(route_ref=None, once=False, sight=40, shoot=35, damage=4.0, rate=0.8, ina
     return parts
 
 
+# Our own men keep their hit zones (a bullet still kills them, and that loses the mission) but
+# not the enemy's tags: the aim ray turns the reticle green only on "Body", "Head" or "Enemy".
+FRIEND_TAG = "Friend"
 # A friendly sailor: white shirt, navy trousers and cap, no mask.
 SAILOR = {
-    "Torso": {"components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
+    "Legs": {"tag": FRIEND_TAG, "components": [{"type": "MeshRenderer", "material": {"color": "#22406A"}}]},
+    "Head": {"tag": FRIEND_TAG},
+    "Torso": {"tag": FRIEND_TAG, "components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
     "Arm L": {"components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
     "Arm R": {"components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
     "Vest": {"components": [{"type": "MeshRenderer", "material": {"color": "#22406A"}}]},
-    "Legs": {"components": [{"type": "MeshRenderer", "material": {"color": "#22406A"}}]},
     "Mask": {"transform": {"localPosition": [0, 1.0, 0], "localScale": [0.34, 0.1, 0.34]},
              "components": [{"type": "MeshRenderer", "material": {"color": "#F2F2F2"}}]},
     "Gun": {"active": False},
 }
 # Our own commando: olive, no mask.
 COMMANDO = {
-    "Torso": {"components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
+    "Head": {"tag": FRIEND_TAG},
+    "Torso": {"tag": FRIEND_TAG, "components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
     "Arm L": {"components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
     "Arm R": {"components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
     "Vest": {"components": [{"type": "MeshRenderer", "material": {"color": "#3B4528"}}]},
-    "Legs": {"components": [{"type": "MeshRenderer", "material": {"color": "#3E4A2C"}}]},
+    "Legs": {"tag": FRIEND_TAG, "components": [{"type": "MeshRenderer", "material": {"color": "#3E4A2C"}}]},
     "Mask": {"transform": {"localPosition": [0, 0.97, -0.01], "localScale": [0.38, 0.2, 0.4]},
              "components": [{"type": "MeshRenderer", "material": {"color": "#3B4528"}}]},
 }
@@ -103,8 +108,11 @@ def marker(name, pos, oid=None):
                 collider=False, oid=oid)
 
 
-def soldier(name, pos, yaw, overrides=None, components=None):
-    o = obj(name, pos=pos, rot=[0, yaw, 0], prefab="SeaSoldier", components=components)
+def soldier(name, pos, yaw, overrides=None, components=None, children=None):
+    """A SeaSoldier; one of ours (overrides that retag his zones) is tagged a friend as a whole."""
+    friend = bool(overrides) and overrides.get("Torso", {}).get("tag") == FRIEND_TAG
+    o = obj(name, pos=pos, rot=[0, yaw, 0], prefab="SeaSoldier", components=components, children=children,
+            tag=FRIEND_TAG if friend else None)
     if overrides:
         o["overrides"] = overrides
     return o
