@@ -201,9 +201,12 @@ def mission1():
     return level, objects
 
 
-# --- mission 2: the deck guards. The player has come aboard at the bow and looks aft down
-# the deck: two guards walk their rounds between the containers, one keeps watch from a
-# container's roof and one stands before the bridge. They shoot back once they see the player.
+# --- mission 2: the deck guards. The player has come aboard at the bow and, without leaving
+# the spot beside the bow gun, looks aft down the deck (the level manager's 180 degrees) at all
+# four of them: one walks the port walkway along the rail, one the gap between the starboard
+# containers, one keeps watch from the stacked containers' roof and one from the bridge wing.
+# Each stands in the open from the spawn and each sees far enough to fight back; the bridge
+# wing's marksman, 74 m off, shoots seldom but straight.
 def mission2():
     lines = ["Clear the deck: four guards stand between you and the bridge",
              "Three guards left on the deck", "Two guards left on the deck", "The last guard: take him down"]
@@ -213,12 +216,15 @@ def mission2():
         spawn(2, ship(-6, ON_DECK, 50), 180),
         obj("Level 2", oid="level2", active=False, children=[
             controls_layout(2),
-            route("Round Port", [ship(-5.5, DECK, 28), ship(-6.5, DECK, 8), ship(-2.5, DECK, 8)]),
-            route("Round Starboard", [ship(6.5, DECK, 12), ship(6.5, DECK, 32), ship(1.5, DECK, 30)]),
-            soldier("Guard 1", ship(-5.5, DECK, 28), 180, components=ai("level2/Round Port", **fight)),
-            soldier("Guard 2", ship(6.5, DECK, 12), 0, components=ai("level2/Round Starboard", **fight)),
+            # Outboard of the port containers: in view from the bow all the way.
+            route("Round Port", [ship(-7.2, DECK, 31), ship(-7.2, DECK, 15)]),
+            # Between the starboard containers, where the bow gun does not hide him.
+            route("Round Starboard", [ship(6.0, DECK, 29), ship(2.5, DECK, 28.5)]),
+            soldier("Guard 1", ship(-7.2, DECK, 31), 180, components=ai("level2/Round Port", **fight)),
+            soldier("Guard 2", ship(6.0, DECK, 29), 0, components=ai("level2/Round Starboard", **fight)),
             soldier("Lookout", ship(-4.5, 12.45, 18), 0, components=ai(agent=False, **fight)),
-            soldier("Bridge Guard", ship(2, DECK, 1), 0, components=ai(**fight)),
+            soldier("Bridge Guard", ship(5, 15.45, -23.5), 0,
+                    components=ai(agent=False, sight=80, shoot=78, damage=3.0, rate=0.5, inaccuracy=1.5)),
         ]),
     ]
     return level, objects
