@@ -44,7 +44,7 @@ TEST_P(WinningScript, RaisesTheStoredProgressToTheNextMission) {
     EXPECT_EQ(Complaints(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sea, WinningScript, ::testing::Values(2, 4));
+INSTANTIATE_TEST_SUITE_P(Sea, WinningScript, ::testing::Values(2, 4, 5));
 
 }  // namespace
 }  // namespace gameplaytest

@@ -351,22 +351,28 @@ def mission4():
     return level, objects
 
 
-# --- mission 5: the bomb on the lower deck's gate. The player watches (the gate camera) as our
-# commando carries the charge to the gate; once he is there he follows the player, the charge
-# blows the gate open, the look pad and the full controls come back, and the two guards of the
-# engine room behind it must fall. The commando must not: he is one of ours.
+# --- mission 5: the bomb on the lower deck's gate. The player waits a few steps from the gate
+# beside our commando and watches (the gate camera) as the commando carries the charge to the
+# gate, sets it and comes back to the player's side before it goes off; from then on he follows
+# the player, behind him and never in his line of fire. The blast opens the way, the look pad
+# and the full controls come back, and the two guards behind it must fall: the one in the room
+# behind the gate, the other in the engine room past the next doorway. The commando must not:
+# he is one of ours.
 def mission5():
     lines = ["Place the bomb on the lower deck's gate and clear the engine room: two guards",
              "One guard left in the engine room"]
     level = level_record(5, 2, lines, 2, 30)
     fight = dict(sight=24, shoot=22, damage=4.0, rate=1.0, inaccuracy=4.0, walk=1.4, run=2.8)
-    carry = [ship(1.2, FLOOR, 12), ship(0.5, FLOOR, 7.6)]
+    # From behind the player to the gate (his charge meets the gate's zone there) and back to the
+    # player's left, within the distance he keeps while following, before the breach's three
+    # seconds are up. He sets off as the scene starts and is on his way when the briefing ends.
+    carry = [ship(-0.4, FLOOR, 7.7), ship(-2.5, FLOOR, 12.6)]
     objects = [
-        spawn(5, ship(0, ON_FLOOR, 20), 180),
+        spawn(5, ship(0, ON_FLOOR, 13), 180),
         obj("Level 5", oid="level5", active=False, children=[
             controls_layout(5),
             *lower_deck([-8]),
-            crate("Crate 1", -3.2, 16), crate("Crate 2", 3.0, -4, 1.4, "#5E6B45"), crate("Crate 3", -2.8, -13),
+            crate("Crate 1", -3.2, 18), crate("Crate 2", 3.0, -4, 1.4, "#5E6B45"), crate("Crate 3", -3.8, -12.4),
             part("Engine", "Cube", ship(2.5, 2.3, -15), [3.0, 2.4, 5.0], "#8A3A2E"),
             obj("Gate", oid="gate", children=[
                 part("Leaf", "Cube", ship(0, 2.9, 6), [10.1, 3.6, 0.4], "#6B4A3A"),
@@ -374,23 +380,26 @@ def mission5():
                 part("Warning", "Cube", ship(0, 3.9, 6.22), [3.0, 0.4, 0.02], "#E0B040", collider=False),
             ]),
             obj("Charge On Gate", active=False, oid="gateCharge", children=[
-                part("Pack", "Cube", ship(0.5, 2.2, 6.35), [0.5, 0.6, 0.25], {"color": "#B0301E", "emission": "#400800"},
+                part("Pack", "Cube", ship(-0.4, 2.2, 6.35), [0.5, 0.6, 0.25], {"color": "#B0301E", "emission": "#400800"},
                      collider=False),
             ], components=[{"type": "BombExpolsion", "expolsion": {"prefab": "SeaExplosion"}, "Door": "gate",
                             "CameraLevel5": "level5/Gate Camera", "LookTrackPad": "rig/Hud/Controls/Trackpad"}]),
-            obj("Gate Camera", pos=ship(3, 3.8, 18), rot=[6, -166, 0],
-                components=[{"type": "Camera", "fieldOfView": 55, "depth": 5, "farClipPlane": 200, "backgroundColor": "#202428"}]),
+            # From the starboard side, on the gate and the commando's last steps to it; the player
+            # stands out of its picture, and his weapon's layer is not drawn.
+            obj("Gate Camera", pos=ship(4.4, 3.6, 14.8), rot=[8, -151, 0],
+                components=[{"type": "Camera", "fieldOfView": 55, "depth": 5, "farClipPlane": 200, "cullingMask": -257,
+                             "backgroundColor": "#202428"}]),
             # The commando's charge meets this zone at the gate.
             trigger("Gate Zone", ship(0, 2.3, 7.2), [4, 1.5, 1.4], [{
                 "type": "DoorDestory", "NPCGOOD": "level5/SoldierGoodNPC", "bomb": "gateCharge",
                 "follow": "voice_enemy_down", "letsgo": "voice_mission_complete", "lead": "voice_reloading"}]),
             route("To The Gate", carry),
-            obj("SoldierGoodNPC", pos=ship(1.5, FLOOR, 17), rot=[0, 180, 0], prefab="SeaSoldier", overrides=COMMANDO,
-                components=ai("level5/To The Gate", once=True, sight=0, walk=1.5) + [
-                    {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
-                children=[obj("Charge", pos=[0, 0.2, 0.35], tag="box", components=[{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}],
-                              children=[part("Pack", "Cube", [0, 0, 0], [0.3, 0.3, 0.3], "#B0301E", collider=False)])]),
-            soldier("Gate Guard", ship(1, FLOOR, -10), 0, components=ai(**fight)),
+            soldier("SoldierGoodNPC", ship(-1.5, FLOOR, 17.2), 180, overrides=COMMANDO,
+                    components=ai("level5/To The Gate", once=True, sight=0, walk=2.4) + [
+                        {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
+                    children=[obj("Charge", pos=[0, 0.2, 0.35], tag="box", components=[{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}],
+                                  children=[part("Pack", "Cube", [0, 0, 0], [0.3, 0.3, 0.3], "#B0301E", collider=False)])]),
+            soldier("Gate Guard", ship(1, FLOOR, -4), 0, components=ai(**fight)),
             soldier("Engine Room Guard", ship(-3, FLOOR, -17), 0, components=ai(**fight)),
         ]),
     ]
