@@ -3,7 +3,9 @@ reads (`Level_Data`) and the objects of the level (its spawn point and its level
 
 World layout: the ship (prefab SeaShip) lies at (150, 0, 22), bow north (+z); its deck is at
 y = 6.2, the crow's nest of the main mast at (150, 30.15, 26), the radar at (150, 21.3, -6),
-the helipad at (150, 6.2, -25).
+the helipad at (150, 6.2, -25). Invisible walls along the rails (deck edges, the top of the bridge
+house) keep the player aboard; they sit on "Ignore Raycast", so aim, bullets and sight pass them.
+The sea's surface is solid at y = 0.
 """
 import math
 
