@@ -3,7 +3,9 @@ reads (`Level_Data`) and the objects of the level (its spawn point and its level
 
 World layout: the ship (prefab SeaShip) lies at (150, 0, 22), bow north (+z); its deck is at
 y = 6.2, the crow's nest of the main mast at (150, 30.15, 26), the radar at (150, 21.3, -6),
-the helipad at (150, 6.2, -25).
+the helipad at (150, 6.2, -25). Invisible walls along the rails (deck edges, the top of the bridge
+house) keep the player aboard; they sit on "Ignore Raycast", so aim, bullets and sight pass them.
+The sea's surface is solid at y = 0.
 """
 import math
 
@@ -59,24 +61,29 @@ def ai(route_ref=None, once=False, sight=40, shoot=35, damage=4.0, rate=0.8, ina
     return parts
 
 
+# Our own men keep their hit zones (a bullet still kills them, and that loses the mission) but
+# not the enemy's tags: the aim ray turns the reticle green only on "Body", "Head" or "Enemy".
+FRIEND_TAG = "Friend"
 # A friendly sailor: white shirt, navy trousers and cap, no mask.
 SAILOR = {
-    "Torso": {"components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
+    "Legs": {"tag": FRIEND_TAG, "components": [{"type": "MeshRenderer", "material": {"color": "#22406A"}}]},
+    "Head": {"tag": FRIEND_TAG},
+    "Torso": {"tag": FRIEND_TAG, "components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
     "Arm L": {"components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
     "Arm R": {"components": [{"type": "MeshRenderer", "material": {"color": "#E8ECEF"}}]},
     "Vest": {"components": [{"type": "MeshRenderer", "material": {"color": "#22406A"}}]},
-    "Legs": {"components": [{"type": "MeshRenderer", "material": {"color": "#22406A"}}]},
     "Mask": {"transform": {"localPosition": [0, 1.0, 0], "localScale": [0.34, 0.1, 0.34]},
              "components": [{"type": "MeshRenderer", "material": {"color": "#F2F2F2"}}]},
     "Gun": {"active": False},
 }
 # Our own commando: olive, no mask.
 COMMANDO = {
-    "Torso": {"components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
+    "Head": {"tag": FRIEND_TAG},
+    "Torso": {"tag": FRIEND_TAG, "components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
     "Arm L": {"components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
     "Arm R": {"components": [{"type": "MeshRenderer", "material": {"color": "#4E5A34"}}]},
     "Vest": {"components": [{"type": "MeshRenderer", "material": {"color": "#3B4528"}}]},
-    "Legs": {"components": [{"type": "MeshRenderer", "material": {"color": "#3E4A2C"}}]},
+    "Legs": {"tag": FRIEND_TAG, "components": [{"type": "MeshRenderer", "material": {"color": "#3E4A2C"}}]},
     "Mask": {"transform": {"localPosition": [0, 0.97, -0.01], "localScale": [0.38, 0.2, 0.4]},
              "components": [{"type": "MeshRenderer", "material": {"color": "#3B4528"}}]},
 }
@@ -103,8 +110,11 @@ def marker(name, pos, oid=None):
                 collider=False, oid=oid)
 
 
-def soldier(name, pos, yaw, overrides=None, components=None):
-    o = obj(name, pos=pos, rot=[0, yaw, 0], prefab="SeaSoldier", components=components)
+def soldier(name, pos, yaw, overrides=None, components=None, children=None):
+    """A SeaSoldier; one of ours (overrides that retag his zones) is tagged a friend as a whole."""
+    friend = bool(overrides) and overrides.get("Torso", {}).get("tag") == FRIEND_TAG
+    o = obj(name, pos=pos, rot=[0, yaw, 0], prefab="SeaSoldier", components=components, children=children,
+            tag=FRIEND_TAG if friend else None)
     if overrides:
         o["overrides"] = overrides
     return o
@@ -193,9 +203,12 @@ def mission1():
     return level, objects
 
 
-# --- mission 2: the deck guards. The player has come aboard at the bow and looks aft down
-# the deck: two guards walk their rounds between the containers, one keeps watch from a
-# container's roof and one stands before the bridge. They shoot back once they see the player.
+# --- mission 2: the deck guards. The player has come aboard at the bow and, without leaving
+# the spot beside the bow gun, looks aft down the deck (the level manager's 180 degrees) at all
+# four of them: one walks the port walkway along the rail, one the gap between the starboard
+# containers, one keeps watch from the stacked containers' roof and one from the bridge wing.
+# Each stands in the open from the spawn and each sees far enough to fight back; the bridge
+# wing's marksman, 74 m off, shoots seldom but straight.
 def mission2():
     lines = ["Clear the deck: four guards stand between you and the bridge",
              "Three guards left on the deck", "Two guards left on the deck", "The last guard: take him down"]
@@ -205,12 +218,15 @@ def mission2():
         spawn(2, ship(-6, ON_DECK, 50), 180),
         obj("Level 2", oid="level2", active=False, children=[
             controls_layout(2),
-            route("Round Port", [ship(-5.5, DECK, 28), ship(-6.5, DECK, 8), ship(-2.5, DECK, 8)]),
-            route("Round Starboard", [ship(6.5, DECK, 12), ship(6.5, DECK, 32), ship(1.5, DECK, 30)]),
-            soldier("Guard 1", ship(-5.5, DECK, 28), 180, components=ai("level2/Round Port", **fight)),
-            soldier("Guard 2", ship(6.5, DECK, 12), 0, components=ai("level2/Round Starboard", **fight)),
+            # Outboard of the port containers: in view from the bow all the way.
+            route("Round Port", [ship(-7.2, DECK, 31), ship(-7.2, DECK, 15)]),
+            # Between the starboard containers, where the bow gun does not hide him.
+            route("Round Starboard", [ship(6.0, DECK, 29), ship(2.5, DECK, 28.5)]),
+            soldier("Guard 1", ship(-7.2, DECK, 31), 180, components=ai("level2/Round Port", **fight)),
+            soldier("Guard 2", ship(6.0, DECK, 29), 0, components=ai("level2/Round Starboard", **fight)),
             soldier("Lookout", ship(-4.5, 12.45, 18), 0, components=ai(agent=False, **fight)),
-            soldier("Bridge Guard", ship(2, DECK, 1), 0, components=ai(**fight)),
+            soldier("Bridge Guard", ship(5, 15.45, -23.5), 0,
+                    components=ai(agent=False, sight=80, shoot=78, damage=3.0, rate=0.5, inaccuracy=1.5)),
         ]),
     ]
     return level, objects
@@ -337,22 +353,28 @@ def mission4():
     return level, objects
 
 
-# --- mission 5: the bomb on the lower deck's gate. The player watches (the gate camera) as our
-# commando carries the charge to the gate; once he is there he follows the player, the charge
-# blows the gate open, the look pad and the full controls come back, and the two guards of the
-# engine room behind it must fall. The commando must not: he is one of ours.
+# --- mission 5: the bomb on the lower deck's gate. The player waits a few steps from the gate
+# beside our commando and watches (the gate camera) as the commando carries the charge to the
+# gate, sets it and comes back to the player's side before it goes off; from then on he follows
+# the player, behind him and never in his line of fire. The blast opens the way, the look pad
+# and the full controls come back, and the two guards behind it must fall: the one in the room
+# behind the gate, the other in the engine room past the next doorway. The commando must not:
+# he is one of ours.
 def mission5():
     lines = ["Place the bomb on the lower deck's gate and clear the engine room: two guards",
              "One guard left in the engine room"]
     level = level_record(5, 2, lines, 2, 30)
     fight = dict(sight=24, shoot=22, damage=4.0, rate=1.0, inaccuracy=4.0, walk=1.4, run=2.8)
-    carry = [ship(1.2, FLOOR, 12), ship(0.5, FLOOR, 7.6)]
+    # From behind the player to the gate (his charge meets the gate's zone there) and back to the
+    # player's left, within the distance he keeps while following, before the breach's three
+    # seconds are up. He sets off as the scene starts and is on his way when the briefing ends.
+    carry = [ship(-0.4, FLOOR, 7.7), ship(-2.5, FLOOR, 12.6)]
     objects = [
-        spawn(5, ship(0, ON_FLOOR, 20), 180),
+        spawn(5, ship(0, ON_FLOOR, 13), 180),
         obj("Level 5", oid="level5", active=False, children=[
             controls_layout(5),
             *lower_deck([-8]),
-            crate("Crate 1", -3.2, 16), crate("Crate 2", 3.0, -4, 1.4, "#5E6B45"), crate("Crate 3", -2.8, -13),
+            crate("Crate 1", -3.2, 18), crate("Crate 2", 3.0, -4, 1.4, "#5E6B45"), crate("Crate 3", -3.8, -12.4),
             part("Engine", "Cube", ship(2.5, 2.3, -15), [3.0, 2.4, 5.0], "#8A3A2E"),
             obj("Gate", oid="gate", children=[
                 part("Leaf", "Cube", ship(0, 2.9, 6), [10.1, 3.6, 0.4], "#6B4A3A"),
@@ -360,23 +382,26 @@ def mission5():
                 part("Warning", "Cube", ship(0, 3.9, 6.22), [3.0, 0.4, 0.02], "#E0B040", collider=False),
             ]),
             obj("Charge On Gate", active=False, oid="gateCharge", children=[
-                part("Pack", "Cube", ship(0.5, 2.2, 6.35), [0.5, 0.6, 0.25], {"color": "#B0301E", "emission": "#400800"},
+                part("Pack", "Cube", ship(-0.4, 2.2, 6.35), [0.5, 0.6, 0.25], {"color": "#B0301E", "emission": "#400800"},
                      collider=False),
             ], components=[{"type": "BombExpolsion", "expolsion": {"prefab": "SeaExplosion"}, "Door": "gate",
                             "CameraLevel5": "level5/Gate Camera", "LookTrackPad": "rig/Hud/Controls/Trackpad"}]),
-            obj("Gate Camera", pos=ship(3, 3.8, 18), rot=[6, -166, 0],
-                components=[{"type": "Camera", "fieldOfView": 55, "depth": 5, "farClipPlane": 200, "backgroundColor": "#202428"}]),
+            # From the starboard side, on the gate and the commando's last steps to it; the player
+            # stands out of its picture, and his weapon's layer is not drawn.
+            obj("Gate Camera", pos=ship(4.4, 3.6, 14.8), rot=[8, -151, 0],
+                components=[{"type": "Camera", "fieldOfView": 55, "depth": 5, "farClipPlane": 200, "cullingMask": -257,
+                             "backgroundColor": "#202428"}]),
             # The commando's charge meets this zone at the gate.
             trigger("Gate Zone", ship(0, 2.3, 7.2), [4, 1.5, 1.4], [{
                 "type": "DoorDestory", "NPCGOOD": "level5/SoldierGoodNPC", "bomb": "gateCharge",
                 "follow": "voice_enemy_down", "letsgo": "voice_mission_complete", "lead": "voice_reloading"}]),
             route("To The Gate", carry),
-            obj("SoldierGoodNPC", pos=ship(1.5, FLOOR, 17), rot=[0, 180, 0], prefab="SeaSoldier", overrides=COMMANDO,
-                components=ai("level5/To The Gate", once=True, sight=0, walk=1.5) + [
-                    {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
-                children=[obj("Charge", pos=[0, 0.2, 0.35], tag="box", components=[{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}],
-                              children=[part("Pack", "Cube", [0, 0, 0], [0.3, 0.3, 0.3], "#B0301E", collider=False)])]),
-            soldier("Gate Guard", ship(1, FLOOR, -10), 0, components=ai(**fight)),
+            soldier("SoldierGoodNPC", ship(-1.5, FLOOR, 17.2), 180, overrides=COMMANDO,
+                    components=ai("level5/To The Gate", once=True, sight=0, walk=2.4) + [
+                        {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
+                    children=[obj("Charge", pos=[0, 0.2, 0.35], tag="box", components=[{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}],
+                                  children=[part("Pack", "Cube", [0, 0, 0], [0.3, 0.3, 0.3], "#B0301E", collider=False)])]),
+            soldier("Gate Guard", ship(1, FLOOR, -4), 0, components=ai(**fight)),
             soldier("Engine Room Guard", ship(-3, FLOOR, -17), 0, components=ai(**fight)),
         ]),
     ]

@@ -38,6 +38,9 @@ def world():
                                      "fogMode": "ExponentialSquared", "fogDensity": 0.0021, "skyColor": "#5E95CC",
                                      "horizonColor": "#C4D7E3", "groundColor": "#2B5C7A"}]),
         part("Sea", "Plane", [150, 0, 0], [300, 1, 300], "#2A6689", collider=False),
+        # Whatever goes overboard stops on the water instead of falling for ever. On "Water", so
+        # the aim ray looks through it as it does through the open sky.
+        obj("Sea Surface", pos=[150, -0.5, 0], layer="Water", components=[{"type": "BoxCollider", "size": [3000, 1, 3000]}]),
         part("Swell", "Plane", [150, 0.02, 22], [40, 1, 40], "#2F7196", collider=False),
         "The ship; missions below deck hide it (the level manager's `ship`).",
         obj("Ship", pos=[150, 0, 22], prefab="SeaShip", oid="ship"),
