@@ -22,7 +22,9 @@ void camRAy::Update() {
     if (!Physics::Raycast(transform->position(), transform->forward(), hit, 2000.0f, ignoreWalkThru)) return;
     Animator* pulse = simpleAim ? simpleAim->GetComponent<Animator>() : nullptr;
 
-    if (hit.collider->gameObject->GetComponent<AS_BulletHiter>()) {
+    // One of our own men in the sights is never a green light: the lock cue must not carry
+    // over from the enemy the scope has just left.
+    if (hit.collider->gameObject->GetComponent<AS_BulletHiter>() && !hit.collider->CompareTag("Friend")) {
         if (hit.collider->CompareTag("Body") || hit.collider->CompareTag("Head") || hit.collider->CompareTag("Enemy")) {
             if (simpleAim) simpleAim->color = Color(0.0f, 1.0f, 0.0f, 1.0f);
             if (pulse) pulse->SetEnabled(true);

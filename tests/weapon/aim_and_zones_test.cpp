@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AimCase{"Enemy", "Enemy", true, false, false, kGreen, true, true},
                       AimCase{"ZoneWithOtherTag", "Untagged", true, false, false, kStart, false, true},
                       AimCase{"Wall", "Body", false, false, false, kRed, false, false},
+                      // Green a moment ago on an enemy, now a friend's zone: red, never green.
+                      AimCase{"FriendZone", "Friend", true, false, false, kRed, false, false},
                       AimCase{"HeadBehindSeeThroughWall", "Head", true, true, false, kGreen, true, true},
                       AimCase{"EmptySky", "Untagged", false, false, true, kStart, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
