@@ -414,6 +414,12 @@ def through(origin, point, distance):
     return [round(o + c * distance / n, 2) for o, c in zip(origin, d)]
 
 
+def beacon(name, pos, size, oid):
+    """An objective marker sized to be seen from far off, riding on what it marks."""
+    return part(name, "Cube", pos, [size, size, size], {"color": "#FF3B30", "emission": "#C0201A"}, rot=[45, 0, 45],
+                collider=False, oid=oid)
+
+
 def course(name, points):
     """A straight course through the points, for a path follower."""
     return obj(name, components=[{"type": "PathCreator", "points": points}])
@@ -459,8 +465,8 @@ def mission6():
     crew = [
         soldier("Gunner 1", [-2, 4.2, 21], 0, components=ai(**fight)),
         soldier("Gunner 2", [3.4, 4.2, 6], 0, components=ai(**fight)),
-        soldier("Gunner 3", [0, 8.2, -6], 0, components=ai(**fight)),
-        marker("Frigate Marker", [0, 15, -6], oid="marker6"),
+        soldier("Gunner 3", [-1.6, 8.2, -7.5], 0, components=ai(**fight)),
+        beacon("Frigate Marker", [0, 20, -4], 1.6, "marker6"),
     ]
     start, end = along(at, bearing, 125), along(at, bearing, 70)
     objects = [
@@ -486,7 +492,7 @@ def mission7():
     crew = [
         soldier("Gunner Left", [-1.75, -0.55, 0.8], -90, components=ai(**gun)),
         soldier("Gunner Right", [1.75, -0.55, 0.8], 90, components=ai(**gun)),
-        marker("Gunship Marker", [0, 3.4, 0.4], oid="marker7"),
+        beacon("Gunship Marker", [0, 3.6, 0.4], 0.9, "marker7"),
     ]
     objects = [
         spawn(7, at, 90),
@@ -574,9 +580,12 @@ def mission9():
     children = [trigger("Radar Zone", ship(0, 21.3, -28), [10, 7, 10], [{"type": "LevelTrigger"}])]
     for i, (side, start, mid, speed) in enumerate(paths):
         children.append(obj(f"Drone Path {side}", children=[obj("A", pos=mid), obj("B", pos=radar)]))
-        children.append(obj(f"Drone {i + 1}", pos=start, prefab="SeaDrone", components=[
+        # Each drone carries a marker: a speck against the sky is hard to find from the wing.
+        drone = obj(f"Drone {i + 1}", pos=start, prefab="SeaDrone", components=[
             {"type": "WaypointMover", "speed": speed,
-             "waypoints": [f"level9/Drone Path {side}/A", f"level9/Drone Path {side}/B"]}]))
+             "waypoints": [f"level9/Drone Path {side}/A", f"level9/Drone Path {side}/B"]}])
+        drone["children"] = [beacon("Marker", [0, 0.9, 0], 0.6, None)]
+        children.append(drone)
     objects = [
         spawn(9, ship(-8, ON_WING, -23.5), 270),
         obj("Level 9", oid="level9", active=False, children=children),
@@ -610,7 +619,7 @@ def mission10():
                 part("Console", "Cube", [0, 1.3, 0.8], [1.2, 1.0, 0.8], "#D9DDE0"),
                 soldier("Runner 1", [-0.5, 1.8, -1.2], 180),
                 soldier("Runner 2", [0.6, 1.8, -2.4], 180),
-                marker("Boat Marker", [0, 4.2, 0], oid="marker10"),
+                beacon("Boat Marker", [0, 4.4, 0], 0.9, "marker10"),
             ]),
         ]),
     ]
