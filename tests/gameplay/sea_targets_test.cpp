@@ -23,10 +23,12 @@
 #include "engine/driver/Script.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "kits/character/AI.h"
 #include "kits/character/CharacterDamage.h"
+#include "menus/LevelMenu.h"
 #include "weapon/Gun.h"
 
 namespace gameplaytest {
@@ -193,6 +195,30 @@ TEST_F(SeaTargets, OurSailorsAreNoTargetAndStandClearOfEveryLineOfFire) {
             EXPECT_GT(Vector3::Distance(at, eye + line * along), 2.0f)
                 << sailor << " stands in the line to (" << aim.x << ", " << aim.y << ", " << aim.z << ")";
         }
+    }
+}
+
+// Mission 8 is played from a step in the helicopter's open door, high over the sea: the
+// walking controls are not shown, and a player pushed towards any open side of the step (as
+// a keyboard still could) stays on it.
+TEST_F(SeaTargets, TheHelicopterDoorHoldsThePlayerIn) {
+    for (const Vector3 push : {Vector3::right, Vector3::forward, Vector3::back}) {
+        ASSERT_EQ(Start(8), "");
+        LevelMenu* layout = Find<LevelMenu>();
+        ASSERT_TRUE(layout && layout->JoyStick);
+        EXPECT_FALSE(layout->JoyStick->activeInHierarchy());
+        GameObject* player = Named("Player");
+        ASSERT_NE(player, nullptr);
+        CharacterController* body = player->GetComponent<CharacterController>();
+        ASSERT_NE(body, nullptr);
+        const Vector3 start = player->transform()->position();
+        for (int i = 0; i < 120; ++i) {
+            body->Move((push * 2.5f + Vector3::down * 2.0f) / 60.0f);
+            Frames(1);
+        }
+        const Vector3 at = player->transform()->position();
+        EXPECT_LT(Vector3::Distance(at, start), 1.6f) << "pushed along " << push.x << ", " << push.z;
+        EXPECT_GT(at.y, start.y - 0.2f) << "fell off the step";
     }
 }
 

@@ -393,6 +393,9 @@ def mission5():
 # mission 8 walk towards or away from the helicopter.
 
 EYE = 0.655      # the rifle's eye above the player's origin
+# The on-screen controls of missions 1 and 2 (fire and zoom, no walking) suit the missions
+# played from one spot; mission 9 keeps the full set for its WEAPON button.
+RIFLE_ONLY = 1
 ON_WING = 15.4   # the player's origin standing on a bridge wing
 
 
@@ -472,6 +475,7 @@ def mission6():
     objects = [
         spawn(6, at, bearing),
         obj("Level 6", oid="level6", active=False, children=[
+            controls_layout(RIFLE_ONLY),
             course("Frigate Course", [start, end]),
             frigate("Frigate", start, bearing - 180, "level6/Frigate Course", 3.5, crew),
         ]),
@@ -497,6 +501,7 @@ def mission7():
     objects = [
         spawn(7, at, 90),
         obj("Level 7", oid="level7", active=False, children=[
+            controls_layout(RIFLE_ONLY),
             course("Gunship Approach", [start, hover]),
             obj("Gunship", pos=start, rot=[0, -90, 0], prefab="SeaHelicopter",
                 components=[follower("level7/Gunship Approach", 8, turn=False)], overrides={
@@ -541,8 +546,14 @@ def mission8():
     level = level_record(8, 6, lines, 3, 0, reward_bands(1000, 2000, 8))
     fight = dict(sight=70, shoot=60, damage=2.0, rate=0.5, inaccuracy=4.5, walk=1.2)
     children = [
+        controls_layout(RIFLE_ONLY),
         friendly_heli("Attack Heli", [112, 17, 28], 0),
         part("Door Step", "Cube", [114.3, 15.9, 28], [1.8, 0.2, 3], "#2A2A2A"),
+        # Knee-high guards round the step, which the aim ray and the bullets pass.
+        *[obj(f"Door Guard {side}", pos=pos, layer=TRIGGER_LAYER, components=[{"type": "BoxCollider", "size": size}])
+          for side, pos, size in (("East", [115.25, 16.3, 28], [0.1, 0.6, 3.2]),
+                                  ("North", [114.3, 16.3, 29.55], [1.9, 0.6, 0.1]),
+                                  ("South", [114.3, 16.3, 26.45], [1.9, 0.6, 0.1]))],
     ]
     for name, pos, rounds in HOSTILES_8:
         if rounds:
@@ -606,6 +617,7 @@ def mission10():
     objects = [
         spawn(10, at, bearing),
         obj("Level 10", oid="level10", active=False, children=[
+            controls_layout(RIFLE_ONLY),
             soldier("Leader", [150, 31.15, 28.4], 0,
                     components=ai(agent=False, sight=60, shoot=55, damage=3.0, rate=0.6, inaccuracy=3.5, fov=360)),
             course("Escape Course", [start, end]),
