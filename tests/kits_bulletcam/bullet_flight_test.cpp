@@ -233,6 +233,54 @@ TEST_F(BulletFlight, IgnoresItsOwnColliders) {
     EXPECT_EQ(Find("OnHit Fin"), nullptr);
 }
 
+// A target coming at the bullet can move onto the point where one step ended and the next
+// begins: the bullet is then inside it, where a ray finds no surface. It is struck all the same,
+// whichever way it came and however far it got over the bullet.
+TEST_F(BulletFlight, StrikesATargetThatMovedOntoIt) {
+    struct MoveCase {
+        const char* name;
+        Vector3 moveBy;  // the target's move between the two steps
+    };
+    const MoveCase cases[] = {
+        {"head on, just over the bullet", {0, 0, -0.2f}},
+        {"head on, the bullet deep inside", {0, 0, -0.6f}},
+        {"from the side", {-0.9f, 0, 0}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();  // a fresh world for each case
+        // 100 units a second: each step of 0.02 s ends 2 units on, the fifth at z = 10. Head
+        // on, the plate's front face is 0.1 past that point.
+        // A plate that comes from the side starts beside the path, so that it does not stand
+        // in it yet.
+        const Vector3 start = c.moveBy.x != 0.0f ? Vector3{0.9f, 0, 10.3f} : Vector3{0, 0, 10.5f};
+        GameObject* plate = Box("Plate", start, {1, 1, 0.8f}, true);
+        AS_Bullet* bullet = Fire({0, 0, 0}, Vector3::forward, 100);
+        Frames(5);
+        ASSERT_NEAR(bullet->transform->position().z, 10.0f, 1e-4f);
+        ASSERT_EQ(Find("OnHit Plate"), nullptr);
+        plate->transform()->SetPosition(plate->transform()->position() + c.moveBy);
+        Frames(1);
+        const Entry* hit = Find("OnHit Plate");
+        ASSERT_NE(hit, nullptr) << "the bullet flew through";
+        EXPECT_NEAR(hit->bulletZ, 10.0f, 1e-4f);  // struck where it was when the plate arrived
+        EXPECT_NE(Find("ApplyDamage Plate 35"), nullptr);
+        EXPECT_NE(Find("destroyed"), nullptr);
+    }
+}
+
+// What the bullet is launched from inside (the shooter's own body) is never struck: it flies
+// out and on to what it was aimed at.
+TEST_F(BulletFlight, FliesOutOfTheShootersOwnBody) {
+    Soldier();
+    Box("Shooter", {0, 0, 0}, {1, 2, 1}, false)->AddComponent<DamageProbe>();
+    Ref<AS_Bullet> bullet(Fire({0, 0.6f, 0}, (Vector3{0, 0, 40} - Vector3{0, 0.6f, 0}).normalized(), 100));
+    Frames(30);
+    EXPECT_EQ(Find("ApplyDamage Shooter 35"), nullptr);
+    EXPECT_NE(Find("OnHit Head"), nullptr);
+    EXPECT_FALSE(bullet);
+}
+
 TEST_F(BulletFlight, GravityBendsThePathAndTurnsTheBullet) {
     Box("Wall", {0, 0, 100.5f}, {50, 50, 1}, false);
     AS_Bullet* bullet = MakeBullet({0, 0, 0}, Vector3::forward, 100);

@@ -408,12 +408,62 @@ def mission5():
     return level, objects
 
 
-def frigate(name, pos, yaw, course, crew):
+# --- Missions 6 to 10: targets that move, and the rule they are laid out by. The rifle's bullet
+# flies 300 units a second and the world slows with it, so a target keeps moving, in game
+# time, for the flight (distance / 300 s) plus the moment the bullet camera takes to settle.
+# A soldier is 0.62 wide face on and 0.36 side on: a target that crosses the line of fire
+# faster than about 0.3 units a second at 100 units is missed although the reticle was green.
+# So the boats and the gunship run along the player's line of sight (towards or away from
+# him), where their motion does not carry the target off the line, and the walkers of
+# mission 8 walk towards or away from the helicopter.
+
+EYE = 0.655      # the rifle's eye above the player's origin
+# The on-screen controls of missions 1 and 2 (fire and zoom, no walking) suit the missions
+# played from one spot; mission 9 keeps the full set for its WEAPON button.
+RIFLE_ONLY = 1
+ON_WING = 15.4   # the player's origin standing on a bridge wing
+
+
+def eye_at(spawn_pos):
+    return [spawn_pos[0], round(spawn_pos[1] + EYE, 3), spawn_pos[2]]
+
+
+def along(origin, bearing, distance, y=0.0):
+    """The point `distance` out from `origin` on the compass `bearing` (degrees; 0 is north,
+    +z, 90 is east), at height `y`."""
+    a = math.radians(bearing)
+    return [round(origin[0] + distance * math.sin(a), 2), y, round(origin[2] + distance * math.cos(a), 2)]
+
+
+def through(origin, point, distance):
+    """The point `distance` out from `origin` on the straight line through `point`."""
+    d = [p - o for p, o in zip(point, origin)]
+    n = math.sqrt(sum(c * c for c in d))
+    return [round(o + c * distance / n, 2) for o, c in zip(origin, d)]
+
+
+def beacon(name, pos, size, oid):
+    """An objective marker sized to be seen from far off, riding on what it marks."""
+    return part(name, "Cube", pos, [size, size, size], {"color": "#FF3B30", "emission": "#C0201A"}, rot=[45, 0, 45],
+                collider=False, oid=oid)
+
+
+def course(name, points):
+    """A straight course through the points, for a path follower."""
+    return obj(name, components=[{"type": "PathCreator", "points": points}])
+
+
+def follower(course_ref, speed, turn=True):
+    f = {"type": "PathFollower", "pathCreator": course_ref, "speed": speed, "endOfPathInstruction": "Stop"}
+    if not turn:
+        f["followRotation"] = False
+    return f
+
+
+def frigate(name, pos, yaw, course_ref, speed, crew):
     """An enemy frigate of primitives (bow to +z, deck at y = 3.2) on its course, with crew."""
     grey, dark = "#5A6670", "#3A424A"
-    return obj(name, pos=pos, rot=[0, yaw, 0], components=[
-        {"type": "PathFollower", "pathCreator": course, "speed": 4, "endOfPathInstruction": "Stop"},
-    ], children=[
+    return obj(name, pos=pos, rot=[0, yaw, 0], components=[follower(course_ref, speed)], children=[
         part("Hull", "Cube", [0, 0.5, 0], [9, 5, 56], grey),
         part("Bow", "Cube", [0, 0.5, 28], [6.36, 5, 6.36], grey, rot=[0, 45, 0]),
         part("Boot Top", "Cube", [0, -1.2, 0], [9.2, 0.8, 56.2], "#7A2B24", collider=False),
@@ -429,142 +479,175 @@ def frigate(name, pos, yaw, course, crew):
     ])
 
 
-# --- mission 6: the incoming frigate. The enemy closes in from the south-east; its gunners on
-# deck and atop the bridge must fall before it comes alongside. The player holds the
-# starboard bridge wing.
+# --- mission 6: the incoming frigate. It steams straight at the starboard bridge wing, where
+# the player stands, from 125 units out, and heaves to 70 units off. Its three gunners (on the
+# foredeck, the starboard walkway and the bridge roof, where the turret cannot hide them)
+# open fire once it is in range; a red marker over its bridge shows where to look. Coming
+# head on, they hardly cross the line of fire: they can be shot from the briefing on.
 def mission6():
     lines = ["An enemy frigate is closing in: take out its three gunners", "Two gunners left on the frigate",
              "The last gunner on the frigate"]
-    level = level_record(6, 3, lines, 2, 30, reward_bands(900, 1800, 6))
+    level = level_record(6, 3, lines, 2, 30, reward_bands(900, 1800, 6), marker_ref="marker6")
+    at, bearing = ship(8, ON_WING, -23.5), 112
+    fight = dict(agent=False, sight=95, shoot=90, damage=3.0, rate=0.6, inaccuracy=4.0, fov=360)
     crew = [
-        soldier("Gunner 1", [-2, 4.2, 10], -90),
-        soldier("Gunner 2", [2.5, 4.2, 2], -90),
-        soldier("Gunner 3", [0, 8.2, -6], -90),
+        soldier("Gunner 1", [-2, 4.2, 21], 0, components=ai(**fight)),
+        soldier("Gunner 2", [3.4, 4.2, 6], 0, components=ai(**fight)),
+        soldier("Gunner 3", [-1.6, 8.2, -7.5], 0, components=ai(**fight)),
+        beacon("Frigate Marker", [0, 20, -4], 1.6, "marker6"),
     ]
-    start = [470, 0, -170]
+    start, end = along(at, bearing, 125), along(at, bearing, 70)
     objects = [
-        spawn(6, ship(8, 15.4, -23.5), 112),
+        spawn(6, at, bearing),
         obj("Level 6", oid="level6", active=False, children=[
-            obj("Frigate Course", components=[{"type": "PathCreator", "curved": True, "points": [
-                start, [360, 0, -115], [285, 0, -72], [242, 0, -28]]}]),
-            frigate("Frigate", start, -63, "level6/Frigate Course", crew),
+            controls_layout(RIFLE_ONLY),
+            course("Frigate Course", [start, end]),
+            frigate("Frigate", start, bearing - 180, "level6/Frigate Course", 3.5, crew),
         ]),
     ]
     return level, objects
 
 
-def orbit(center, radius, heights):
-    points = []
-    for i, h in enumerate(heights):
-        a = 2 * math.pi * i / len(heights)
-        points.append([round(center[0] + radius * math.sin(a), 2), h, round(center[2] + radius * math.cos(a), 2)])
-    return points
-
-
-# --- mission 7: the helicopter's machine-gun operators. An enemy gunship circles off the
+# --- mission 7: the gunship's door gunners. An enemy gunship comes in from the east, nose on,
+# diving along the player's line of sight from 140 units out, and hovers 48 units off the
 # starboard side; a gunner sits in each open door and fires at the player on deck.
 def mission7():
-    lines = ["A gunship circles the ship: shoot its two door gunners", "One door gunner left"]
-    level = level_record(7, 2, lines, 2, 0)
+    lines = ["An enemy gunship is coming in from the east: shoot its two door gunners", "One door gunner left"]
+    level = level_record(7, 2, lines, 2, 0, marker_ref="marker7")
+    at = ship(6, ON_DECK, 10)
+    hover = [202, 20, 32]
+    start = through(eye_at(at), hover, 140)
     gun = dict(agent=False, sight=110, shoot=100, damage=3.0, rate=0.7, inaccuracy=3.0, fov=360)
-    gunners = [
+    crew = [
         soldier("Gunner Left", [-1.75, -0.55, 0.8], -90, components=ai(**gun)),
         soldier("Gunner Right", [1.75, -0.55, 0.8], 90, components=ai(**gun)),
+        beacon("Gunship Marker", [0, 3.6, 0.4], 0.9, "marker7"),
     ]
-    course = orbit([205, 0, 30], 42, [26, 29, 27, 24, 26, 30, 28, 25])
     objects = [
-        spawn(7, ship(6, ON_DECK, 10), 90),
+        spawn(7, at, 90),
         obj("Level 7", oid="level7", active=False, children=[
-            obj("Gunship Orbit", components=[{"type": "PathCreator", "closed": True, "curved": True, "points": course}]),
-            obj("Gunship", pos=course[0], prefab="SeaHelicopter", components=[
-                {"type": "PathFollower", "pathCreator": "level7/Gunship Orbit", "speed": 9},
-            ], overrides={
-                "Cabin": {"components": [{"type": "MeshRenderer", "material": {"color": "#3A3F33"}}]},
-                "Tail Boom": {"components": [{"type": "MeshRenderer", "material": {"color": "#2A2E26"}}]},
-                "Rotor": {"components": [{"type": "Roatation", "speed": 20}]},
-            }, children=gunners),
+            controls_layout(RIFLE_ONLY),
+            course("Gunship Approach", [start, hover]),
+            obj("Gunship", pos=start, rot=[0, -90, 0], prefab="SeaHelicopter",
+                components=[follower("level7/Gunship Approach", 8, turn=False)], overrides={
+                    "Cabin": {"components": [{"type": "MeshRenderer", "material": {"color": "#3A3F33"}}]},
+                    "Tail Boom": {"components": [{"type": "MeshRenderer", "material": {"color": "#2A2E26"}}]},
+                    "Rotor": {"components": [{"type": "Roatation", "speed": 20}]},
+                }, children=crew),
         ]),
     ]
     return level, objects
+
+
+# Mission 8's sailors: our men in white and navy, unarmed. Their figure has colliders (a stray
+# bullet kills them) but no hit zones, so the reticle never turns green on them.
+def sailor(name, pos, yaw):
+    return obj(name, pos=pos, rot=[0, yaw, 0], prefab="SeaSailor",
+               components=ai(follow=True, sight=0, agent=False))
 
 
 # --- mission 8: the attack helicopter. The player hovers off the ship's port side in the open
-# door of our helicopter and clears the deck of six hostiles; three of our sailors are among
-# them and must not be shot. A red arrow leads from the helicopter to the next hostile.
+# door of our helicopter and clears the deck of six hostiles; three of our sailors work on
+# deck among them and must not be shot: each stands well clear of every line from the door to
+# a hostile. Two hostiles walk rounds straight towards and away from the helicopter; all
+# shoot back once they see the player. A red arrow leads from the helicopter to the next
+# hostile.
+HELI_DOOR = [114.3, 16.95, 28]
+HOSTILES_8 = [
+    # name, origin, round (None: stands guard)
+    ("Hostile 1", ship(-2, DECK, 0), None),
+    ("Hostile 2", ship(3, DECK, 10), None),
+    ("Hostile 3", ship(-6, DECK, -14), [ship(-6, DECK, -14), ship(1.5, DECK, -19)]),
+    ("Hostile 4", ship(5, DECK, -8), None),
+    ("Hostile 5", ship(-3.8, 9.8, 34), None),
+    ("Hostile 6", ship(-6, 15.45, -23.5), None),
+]
+SAILORS_8 = [ship(1, DECK, 26), ship(-6.5, DECK, 23), ship(6.5, DECK, -18)]
+
+
 def mission8():
     lines = ["Eliminate the six hostiles on deck; our sailors in white must live", "Five hostiles left",
              "Four hostiles left", "Three hostiles left", "Two hostiles left", "The last hostile"]
     level = level_record(8, 6, lines, 3, 0, reward_bands(1000, 2000, 8))
-    fight = dict(sight=70, shoot=60, damage=2.0, rate=0.5, inaccuracy=4.5)
-    heli_at = [112, 17, 28]
-    hostiles = [
-        ("Hostile 1", ship(-3, DECK, 26), "level8/Round 1"),
-        ("Hostile 2", ship(4, DECK, 36), None),
-        ("Hostile 3", ship(-6, DECK, -4), "level8/Round 2"),
-        ("Hostile 4", ship(5, DECK, 6), None),
-        ("Hostile 5", ship(-2, DECK, 46), None),
-        ("Hostile 6", ship(0, 15.4, -23.5), None),
+    fight = dict(sight=70, shoot=60, damage=2.0, rate=0.5, inaccuracy=4.5, walk=1.2)
+    children = [
+        controls_layout(RIFLE_ONLY),
+        friendly_heli("Attack Heli", [112, 17, 28], 0),
+        part("Door Step", "Cube", [114.3, 15.9, 28], [1.8, 0.2, 3], "#2A2A2A"),
+        # Knee-high guards round the step, which the aim ray and the bullets pass.
+        *[obj(f"Door Guard {side}", pos=pos, layer=TRIGGER_LAYER, components=[{"type": "BoxCollider", "size": size}])
+          for side, pos, size in (("East", [115.25, 16.3, 28], [0.1, 0.6, 3.2]),
+                                  ("North", [114.3, 16.3, 29.55], [1.9, 0.6, 0.1]),
+                                  ("South", [114.3, 16.3, 26.45], [1.9, 0.6, 0.1]))],
     ]
+    for name, pos, rounds in HOSTILES_8:
+        if rounds:
+            children.append(route(name + " Round", rounds))
+            children.append(soldier(name, pos, 270, components=ai(f"level8/{name} Round", **fight)))
+        else:
+            children.append(soldier(name, pos, 270, components=ai(agent=False, **fight)))
+    children += [sailor(f"Sailor {i + 1}", p, 270) for i, p in enumerate(SAILORS_8)]
+    children.append(obj("Guide", components=[
+        {"type": "ArrowRenderer", "width": 0.25, "headLength": 1.6, "color": "#FF3B30"},
+        {"type": "pathchanger", "heli": "level8/Attack Heli", "Enemy": [f"level8/{n}" for n, _, _ in HOSTILES_8],
+         "MinX": 0, "MinY": 3, "minZ": 0}]))
     objects = [
-        spawn(8, [114.3, 16.95, 28], 90),
-        obj("Level 8", oid="level8", active=False, children=[
-            friendly_heli("Attack Heli", heli_at, 0),
-            part("Door Step", "Cube", [114.3, 15.9, 28], [1.8, 0.2, 3], "#2A2A2A"),
-            route("Round 1", [ship(-3, DECK, 26), ship(-6, DECK, 12)]),
-            route("Round 2", [ship(-6, DECK, -4), ship(-6, DECK, -18)]),
-            *[soldier(n, p, 270, components=ai(r, **fight)) for n, p, r in hostiles],
-            *[soldier(f"Sailor {i + 1}", p, 270, overrides=SAILOR, components=ai(follow=True, sight=0, walk=1.2, run=2.0))
-              for i, p in enumerate([ship(-1, DECK, 30), ship(2, DECK, 2), ship(-4, DECK, 18)])],
-            obj("Guide", components=[
-                {"type": "ArrowRenderer", "width": 0.25, "headLength": 1.6, "color": "#FF3B30"},
-                {"type": "pathchanger", "heli": "level8/Attack Heli", "Enemy": [f"level8/{n}" for n, _, _ in hostiles],
-                 "MinX": 0, "MinY": 3, "minZ": 0}]),
-        ]),
+        spawn(8, HELI_DOOR, 90),
+        obj("Level 8", oid="level8", active=False, children=children),
     ]
     return level, objects
 
 
 # --- mission 9: the bomb drones. Four suicide drones come in from every side for the radar on
-# the bridge; one that gets there loses the mission. They fall to the assault rifle (weapon 2).
+# the bridge; one that gets there loses the mission. They fall to the assault rifle (weapon 2,
+# the WEAPON button). The player holds the port bridge wing, in the open on every side but
+# the wheelhouse's, which the drones fly over.
 def mission9():
-    lines = ["Suicide drones are after the radar: switch to the assault rifle (2) and shoot all four down",
+    lines = ["Suicide drones are after the radar: switch to the assault rifle (WEAPON) and shoot all four down",
              "Three drones left", "Two drones left", "The last drone"]
     level = level_record(9, 4, lines, 1, 30)
     radar = ship(0, 21.5, -28)
     paths = [
-        ("West", [40, 30, -10], [100, 26, -8], 4.5),
-        ("North", [160, 35, 160], [152, 26, 40], 5),
-        ("East", [300, 32, 10], [200, 26, -4], 4.5),
-        ("South", [140, 40, -190], [148, 26, -60], 5),
+        ("West", [40, 30, -10], [100, 26, -8], 3.5),
+        ("North", [160, 35, 145], [152, 26, 40], 4.5),
+        ("East", [290, 32, 10], [200, 26, -4], 4),
+        ("South", [140, 40, -145], [148, 26, -60], 4.2),
     ]
     children = [trigger("Radar Zone", ship(0, 21.3, -28), [10, 7, 10], [{"type": "LevelTrigger"}])]
     for i, (side, start, mid, speed) in enumerate(paths):
         children.append(obj(f"Drone Path {side}", children=[obj("A", pos=mid), obj("B", pos=radar)]))
-        children.append(obj(f"Drone {i + 1}", pos=start, prefab="SeaDrone", components=[
+        # Each drone carries a marker: a speck against the sky is hard to find from the wing.
+        drone = obj(f"Drone {i + 1}", pos=start, prefab="SeaDrone", components=[
             {"type": "WaypointMover", "speed": speed,
-             "waypoints": [f"level9/Drone Path {side}/A", f"level9/Drone Path {side}/B"]}]))
+             "waypoints": [f"level9/Drone Path {side}/A", f"level9/Drone Path {side}/B"]}])
+        drone["children"] = [beacon("Marker", [0, 0.9, 0], 0.6, None)]
+        children.append(drone)
     objects = [
-        spawn(9, ship(-8, 15.4, -23.5), 270),
+        spawn(9, ship(-8, ON_WING, -23.5), 270),
         obj("Level 9", oid="level9", active=False, children=children),
     ]
     return level, objects
 
 
-# --- mission 10: the last mission. The enemy's leader holds the crow's nest while his two men
-# flee in a speedboat to the north-west; the player stands on the bow gun.
+# --- mission 10: the last mission. The enemy's leader holds the crow's nest, on its bow end in
+# clear view of the bow gun where the player stands; his two men flee in a speedboat straight
+# out to the north-west, the way the player faces, from 35 to 100 units off, where it is
+# marked. The leader fires down on the player.
 def mission10():
-    lines = ["The last of them: the leader on the mast and two men fleeing in a speedboat", "Two of them left",
-             "The last one: then you can head back home"]
-    level = level_record(10, 3, lines, 2, 0, reward_bands(1500, 3000, 10))
-    boat_start = [140, 0, 112]
+    lines = ["The last of them: the leader on the mast behind you and two men fleeing in a speedboat",
+             "Two of them left", "The last one: then you can head back home"]
+    level = level_record(10, 3, lines, 2, 0, reward_bands(1500, 3000, 10), marker_ref="marker10")
+    at, bearing = ship(0, 9.55, 46), 320
+    start, end = along(at, bearing, 35), along(at, bearing, 100)
     objects = [
-        spawn(10, ship(0, 9.55, 46), 320),
+        spawn(10, at, bearing),
         obj("Level 10", oid="level10", active=False, children=[
-            soldier("Leader", [150, 31.15, 26], 0),
-            obj("Escape Course", components=[{"type": "PathCreator", "curved": True, "points": [
-                boat_start, [110, 0, 180], [60, 0, 270], [-20, 0, 400]]}]),
-            obj("Speedboat", pos=boat_start, rot=[0, -25, 0], components=[
-                {"type": "PathFollower", "pathCreator": "level10/Escape Course", "speed": 6, "endOfPathInstruction": "Stop"},
+            controls_layout(RIFLE_ONLY),
+            soldier("Leader", [150, 31.15, 28.4], 0,
+                    components=ai(agent=False, sight=60, shoot=55, damage=3.0, rate=0.6, inaccuracy=3.5, fov=360)),
+            course("Escape Course", [start, end]),
+            obj("Speedboat", pos=start, rot=[0, bearing, 0], components=[
+                follower("level10/Escape Course", 5),
                 {"type": "AudioSource", "clip": "engine_loop", "loop": True, "playOnAwake": True, "volume": 0.4, "spatialBlend": 0},
             ], children=[
                 part("Hull", "Cube", [0, 0.2, 0], [2.4, 1.0, 7], "#2C3440"),
@@ -573,6 +656,7 @@ def mission10():
                 part("Console", "Cube", [0, 1.3, 0.8], [1.2, 1.0, 0.8], "#D9DDE0"),
                 soldier("Runner 1", [-0.5, 1.8, -1.2], 180),
                 soldier("Runner 2", [0.6, 1.8, -2.4], 180),
+                beacon("Boat Marker", [0, 4.4, 0], 0.9, "marker10"),
             ]),
         ]),
     ]

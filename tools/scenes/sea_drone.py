@@ -16,9 +16,14 @@ parts = [
 for i, (x, z) in enumerate([(0.53, 0.53), (-0.53, 0.53), (0.53, -0.53), (-0.53, -0.53)]):
     parts.append(part(f"Rotor {i + 1}", "Cylinder", [x, 0.08, z], [0.5, 0.01, 0.5], "#9AA0A6", collider=False,
                       extra=[{"type": "rotation1", "y": True, "speed": 1500}]))
+# What the aim ray locks on: a hit zone tagged "Enemy" just round the body. It is a trigger, so
+# the assault rifle's shots (which pass triggers) strike the drone's own collider behind it.
+parts.append({"name": "Hull", "tag": "Enemy", "components": [
+    {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 0.6, 1.6]}, {"type": "AS_BulletHiter"}]})
 explosion = {"prefab": "SeaExplosion", "id": "explosion", "name": "Explosion", "active": False}
 out = """// A bomb drone: a quadcopter with its charge slung below. It flies its waypoint route (the
-// scene gives it one) and carries the tag "Drone" the radar's trigger reacts to. Shot by the
+// scene gives it one) and carries the tag "Drone" the radar's trigger reacts to; its "Hull"
+// turns the reticle green. Shot by the
 // character kit's weapon it blows up and falls (its body gets gravity), and counts as a kill.
 {
   "name": "Drone",

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Register.h"
 #include "kits/bulletcam/AS_ActionPreset.h"
 #include "kits/bulletcam/AS_BulletHiter.h"
@@ -57,6 +58,8 @@ void AS_Bullet::Launch() {
     startVelocity_ = transform->forward() * Speed;
     gravity_ = Physics::gravity() * GravityScale;
     flight_ = 0.0;
+    startedIn_.clear();
+    for (Collider* c : Physics::OverlapSphere(origin_, kSkin, HitMask)) startedIn_.emplace_back(c);
     if (AS_ActionPreset* p = preset()) p->Shoot(this);
 }
 
@@ -89,6 +92,10 @@ void AS_Bullet::FixedUpdate() {
     const Vector3 travel = to - from;
     const float length = travel.magnitude();
     RaycastHit hit;
+    if (flight_ > 0.0 && Inside(from, velocity().normalized(), hit)) {
+        Impact(hit);
+        return;
+    }
     if (length > 0.0f && Nearest(from, travel / length, length + kSkin, hit)) {
         transform->SetPosition(hit.point);
         Impact(hit);
@@ -161,6 +168,23 @@ void AS_Bullet::FireDestroyed() {
         if (!self) return;
         if (listener) listener(*this);
     }
+}
+
+bool AS_Bullet::Inside(Vector3 point, Vector3 heading, RaycastHit& out) const {
+    for (Collider* c : Physics::OverlapSphere(point, kSkin, HitMask)) {
+        if (c->transform->IsChildOf(transform)) continue;
+        bool own = false;
+        for (const Ref<Collider>& s : startedIn_) own = own || s.get() == c;
+        if (own) continue;
+        out = RaycastHit{};
+        out.collider = c;
+        out.point = point;
+        out.normal = -heading;
+        out.rigidbody = c->attachedRigidbody();
+        out.transform = out.rigidbody ? out.rigidbody->transform : c->transform;
+        return true;
+    }
+    return false;
 }
 
 bool AS_Bullet::Nearest(Vector3 from, Vector3 direction, float length, RaycastHit& out) const {

@@ -57,11 +57,16 @@ private:
     void FireDestroyed();
     // The nearest hit along the ray that is not part of the bullet itself.
     bool Nearest(engine::Vector3 from, engine::Vector3 direction, float length, engine::RaycastHit& out) const;
+    // Something that has moved onto the bullet since the last step holds the point it flies
+    // on from, where a ray finds nothing (rays do not see a surface they start behind).
+    bool Inside(engine::Vector3 point, engine::Vector3 heading, engine::RaycastHit& out) const;
     engine::Vector3 PositionAt(double t) const;
 
     engine::Vector3 origin_;
     engine::Vector3 startVelocity_;
     engine::Vector3 gravity_;
+    // What the bullet was launched inside (the shooter's own body): never struck.
+    std::vector<engine::Ref<engine::Collider>> startedIn_;
     double flight_ = 0.0;  // seconds since launch, summed in double so tiny steps add up exactly
     bool launched_ = false;
     bool firstDetected_ = false;
