@@ -380,3 +380,27 @@ TEST(JsonNear, NumbersWithinToleranceEverythingElseExactly) {
 }
 
 }  // namespace
+
+// A campaign script plays one mission's script after another: each waits for its own log
+// lines ("1HEHE" is written in every mission), not for those of the mission before it.
+TEST_F(DriverTest, AnIncludedScriptSeesOnlyTheLogLinesWrittenSinceItBegan) {
+    Log::Info("1HEHE from the last mission");
+    const ScriptReader read = [](const std::string&, std::string& text, std::string&) {
+        text = "expect log \"HEHE\"\n";
+        return true;
+    };
+    const ParseResult included = LoadScript("main.play", "include mission.play\n", read);
+    ASSERT_TRUE(included.ok());
+    Executor ex(MakeHost(), "main.play", out, err);
+    EXPECT_EQ(ex.Run(included.commands), 1);
+    EXPECT_NE(err.str().find("mission.play:1: expect log \"HEHE\": no log line contains"), std::string::npos) << err.str();
+
+    // Back in the including script, and in the next run, the whole log counts again.
+    const ParseResult after = LoadScript("main.play", "include mission.play\nexpect log \"last mission\"\n",
+                                         [](const std::string&, std::string& text, std::string&) {
+                                             text = "frames 1\n";
+                                             return true;
+                                         });
+    Executor again(MakeHost(), "main.play", out, err);
+    EXPECT_EQ(again.Run(after.commands), 0) << err.str();
+}

@@ -31,7 +31,8 @@ struct Folder {
 std::vector<std::string> Lines(const ParseResult& r) {
     std::vector<std::string> out;
     for (const Command& c : r.commands)
-        out.push_back((c.file.empty() ? std::string("main") : c.file) + ":" + std::to_string(c.line) + " " + FormatCommand(c));
+        if (c.kind != CommandKind::IncludeBegin && c.kind != CommandKind::IncludeEnd)
+            out.push_back((c.file.empty() ? std::string("main") : c.file) + ":" + std::to_string(c.line) + " " + FormatCommand(c));
     return out;
 }
 
@@ -83,4 +84,20 @@ TEST(Include, RefusesToNestPastTheLimit) {
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.errors.front().find("nest more than 8 deep"), std::string::npos) << r.errors.front();
     EXPECT_LE(f.reads.size(), std::size_t(kMaxIncludeDepth));
+}
+
+TEST(Include, MarksWhereEachIncludedScriptBeginsAndEnds) {
+    Folder f;
+    f.files["d/a.play"] = "frames 1\ninclude b.play\n";
+    f.files["d/b.play"] = "frames 2\n";
+    const ParseResult r = LoadScript("d/main.play", "include a.play\nquit\n", f.reader());
+    ASSERT_TRUE(r.ok()) << r.errors.front();
+    std::vector<std::string> kinds;
+    for (const Command& c : r.commands)
+        kinds.push_back(c.kind == CommandKind::IncludeBegin ? "begin " + c.target
+                        : c.kind == CommandKind::IncludeEnd ? "end " + c.target
+                                                            : FormatCommand(c));
+    const std::vector<std::string> want = {"begin d/a.play", "frames 1", "begin d/b.play", "frames 2",
+                                           "end d/b.play", "end d/a.play", "quit"};
+    EXPECT_EQ(kinds, want);
 }

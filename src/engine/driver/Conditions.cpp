@@ -139,8 +139,10 @@ Observation EvaluateInteractable(const Condition& c) {
     return {true, who + " is interactable"};
 }
 
+std::uint64_t logScope = 0;
+
 Observation EvaluateLog(const Condition& c) {
-    if (Log::Contains(c.target)) return {true, "the log has " + Q(c.target)};
+    if (Log::ContainsSince(logScope, c.target)) return {true, "the log has " + Q(c.target)};
     const std::vector<LogLine> lines = Log::Recent();
     std::string seen = "no log line contains " + Q(c.target);
     if (!lines.empty()) seen += "; last line: " + lines.back().text;
@@ -265,6 +267,8 @@ bool ReadFieldPath(const GameObject* go, const std::string& path, json::Value& o
     out = std::move(value);
     return true;
 }
+
+void SetLogScope(std::uint64_t firstLine) { logScope = firstLine; }
 
 Observation Evaluate(const Condition& c) {
     switch (c.kind) {

@@ -1,5 +1,6 @@
 #pragma once
 // The conditions of `expect` and `until`, checked against the running game.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,10 @@ struct Observation {
 };
 
 Observation Evaluate(const Condition& condition);
+
+// `log` conditions see the lines written from this one on (0: all the ring holds). The
+// executor moves it as included scripts begin and end, so each sees only its own run.
+void SetLogScope(std::uint64_t firstLine);
 
 // Equal JSON, except that numbers may differ by a small tolerance (float fields written out
 // as doubles never match a typed decimal exactly).

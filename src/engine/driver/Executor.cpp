@@ -9,6 +9,7 @@
 #include "engine/driver/Targets.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -19,6 +20,8 @@ Executor::Executor(Host host, std::string scriptName, std::ostream& out, std::os
     : host_(std::move(host)), scriptName_(std::move(scriptName)), out_(out), err_(err) {}
 
 int Executor::Run(const std::vector<Command>& commands) {
+    logScopes_.clear();
+    SetLogScope(0);
     for (const Command& c : commands) {
         const std::string problem = Execute(c);
         if (!problem.empty()) {
@@ -121,6 +124,14 @@ std::string Executor::Execute(const Command& c) {
                 if (!host_.screenshot) return "screenshot needs a window run";
                 return host_.screenshot(c.target);
             case CommandKind::Include: return "the included script " + c.target + " was not read in";
+            case CommandKind::IncludeBegin:
+                logScopes_.push_back(Log::LinesWritten());
+                SetLogScope(logScopes_.back());
+                return {};
+            case CommandKind::IncludeEnd:
+                if (!logScopes_.empty()) logScopes_.pop_back();
+                SetLogScope(logScopes_.empty() ? 0 : logScopes_.back());
+                return {};
             case CommandKind::Quit:
                 quit_ = true;
                 Platform::Quit();

@@ -62,6 +62,8 @@ private:
     // game sees the press for exactly one frame.
     std::vector<std::function<void()>> afterNextFrame_;
     int nextFinger_ = 100;
+    // Where the log of each included script under way begins, innermost last.
+    std::vector<std::uint64_t> logScopes_;
 
     Host host_;
     std::string scriptName_;

@@ -352,7 +352,9 @@ Command ParseLine(std::vector<Token> tokens, int line) {
             break;
         case CommandKind::Screenshot:
         case CommandKind::Include: c.target = in.word("FILE"); break;
-        case CommandKind::Quit: break;
+        case CommandKind::Quit:
+        case CommandKind::IncludeBegin:
+        case CommandKind::IncludeEnd: break;
     }
     in.end();
     return c;
@@ -468,6 +470,8 @@ std::string FormatCondition(const Condition& c) {
 }
 
 std::string FormatCommand(const Command& c) {
+    if (c.kind == CommandKind::IncludeBegin) return "include " + Word(c.target);
+    if (c.kind == CommandKind::IncludeEnd) return "# end of " + Word(c.target);
     std::string out = CommandName(c.kind);
     switch (c.kind) {
         case CommandKind::Run: out += " " + Number(c.number); break;
@@ -495,7 +499,9 @@ std::string FormatCommand(const Command& c) {
         case CommandKind::Dump:
             if (c.hasTarget) out += " " + Word(c.target);
             break;
-        case CommandKind::Quit: break;
+        case CommandKind::Quit:
+        case CommandKind::IncludeBegin:
+        case CommandKind::IncludeEnd: break;
     }
     return out;
 }

@@ -35,7 +35,9 @@ struct Condition {
 
 enum class CommandKind {
     Run, Frames, Until, Expect, Click, Slider, Toggle, Hold, Release, Axis, Key, Touch, Aim,
-    PrefSet, Dump, Screenshot, Quit, Include
+    PrefSet, Dump, Screenshot, Quit, Include,
+    // Put by LoadScript around an included script's commands; not written in scripts.
+    IncludeBegin, IncludeEnd
 };
 
 struct Command {

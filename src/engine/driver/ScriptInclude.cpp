@@ -43,7 +43,16 @@ void Expand(ParseResult& parsed, const std::string& path, const ScriptReader& re
         chain.pop_back();
         for (const std::string& e : inner.errors) out.errors.push_back(where + "in " + name + ": " + e);
         for (const std::string& e : expanded.errors) out.errors.push_back(where + "in " + name + ": " + e);
+        Command begin;
+        begin.kind = CommandKind::IncludeBegin;
+        begin.line = c.line;
+        begin.file = c.file;
+        begin.target = name;
+        Command end = begin;
+        end.kind = CommandKind::IncludeEnd;
+        out.commands.push_back(std::move(begin));
         for (Command& ic : expanded.commands) out.commands.push_back(std::move(ic));
+        out.commands.push_back(std::move(end));
     }
 }
 

@@ -16,6 +16,7 @@ struct State {
     LogLevel stderrLevel = LogLevel::Info;
     bool stderrOn = true;
     std::size_t errors = 0;
+    std::uint64_t written = 0;  // lines since start; the ring holds the last of them
 };
 
 State& state() {
@@ -46,6 +47,7 @@ void Write(LogLevel level, std::string_view text) {
     }
     if (s.ring.size() == kRingSize) s.ring.pop_front();
     s.ring.push_back({level, std::string(text)});
+    ++s.written;
 }
 
 bool OpenFile(const std::string& path) {
@@ -82,6 +84,21 @@ bool Contains(std::string_view substring) {
     std::lock_guard lock(state().mutex);
     for (const LogLine& line : state().ring)
         if (line.text.find(substring) != std::string::npos) return true;
+    return false;
+}
+
+std::uint64_t LinesWritten() {
+    std::lock_guard lock(state().mutex);
+    return state().written;
+}
+
+bool ContainsSince(std::uint64_t firstLine, std::string_view substring) {
+    std::lock_guard lock(state().mutex);
+    const State& s = state();
+    std::uint64_t number = s.written - s.ring.size();  // of the oldest line in the ring
+    for (const LogLine& line : s.ring) {
+        if (number++ >= firstLine && line.text.find(substring) != std::string::npos) return true;
+    }
     return false;
 }
 

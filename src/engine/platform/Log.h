@@ -2,6 +2,7 @@
 // One diagnostic log for the whole game: three levels, written to stderr, to the log file in
 // the data directory (once one is opened) and to an in-memory ring the driver searches.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ void SetStderrEnabled(bool on);
 // The ring keeps the most recent lines (a few thousand).
 std::vector<LogLine> Recent();
 bool Contains(std::string_view substring);
+// Every line ever written counts, ring or not: a script marks where its own lines begin and
+// later searches only those (the ring may have dropped older ones meanwhile).
+std::uint64_t LinesWritten();
+bool ContainsSince(std::uint64_t firstLine, std::string_view substring);
 std::size_t ErrorCount();  // errors logged since start or since ClearRing()
 void ClearRing();
 
