@@ -210,7 +210,9 @@ void SaveLoad::SaveProgress() {
 void SaveLoad::LoadProgress() {
     if (!SaveData::Instance) SaveData::Instance = std::make_unique<SaveData>();
     Pending& p = pendingHere();
-    p.unread = p.unsaved = false;  // the file is read afresh
+    // The file is read afresh: nothing is owed to it from before, and a fault is told anew.
+    if (p.told) Notice::Withdraw(Notice::kProgressNotSaved);
+    p = Pending{p.path};
     const std::string path = p.path;
 
     const Files::ReadResult r = Files::Read(path);
@@ -238,7 +240,6 @@ void SaveLoad::LoadProgress() {
         SaveProgress();
         Log::Warning(kResetWarning);
     }
-    tellSavedAgain(p);
     Log::Info("Game Load Successful --> " + path);
 }
 
@@ -256,6 +257,6 @@ void SaveLoad::DeleteProgress() {
     Pending& p = pendingHere();
     if (Files::Exists(p.path) && !Files::Delete(p.path)) return;
     // Nothing is owed to a file that is gone.
-    p.unread = p.unsaved = false;
-    tellSavedAgain(p);
+    if (p.told) Notice::Withdraw(Notice::kProgressNotSaved);
+    p = Pending{p.path};
 }

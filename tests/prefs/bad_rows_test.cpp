@@ -129,7 +129,7 @@ TEST_F(PrefsTest, AForeignSchemaIsKeptAndTheStoreGoesOn) {
         ASSERT_TRUE(PlayerPrefs::Open(path));
         EXPECT_EQ(engine::Log::ErrorCount(), 0u);
         EXPECT_EQ(PlayerPrefs::GetInt("Mode"), 1);
-        EXPECT_EQ(PlayerPrefs::GetInt("Unlocked", -1), c.keysLoad ? 4 : -1) << "the keys are in the store's own table now";
+        EXPECT_EQ(PlayerPrefs::GetInt("Unlocked", -1), c.keysLoad ? 4 : -1) << "now in the store's own table";
         EXPECT_EQ(onDisk("Unlocked").has_value(), c.keysLoad);
     }
 }

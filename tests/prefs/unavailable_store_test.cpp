@@ -213,3 +213,19 @@ TEST_F(PrefsTest, AReadOnlyDataDirectoryIsReadAndLeftAsItIs) {
     EXPECT_EQ(readFile(path), before);
     EXPECT_TRUE(movedAside().empty());
 }
+
+TEST_F(PrefsTest, AFileThatWentAwayMeanwhileGetsEverythingMemoryHolds) {
+    writeStore(path);
+    fault_vfs::Set(Fault::DiskFull, dir.string());
+    EXPECT_FALSE(PlayerPrefs::Open(path));
+    ASSERT_EQ(PlayerPrefs::GetInt("Unlocked"), 4);
+    PlayerPrefs::SetInt("Coins", 5);
+
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    fault_vfs::Clear();
+    PlayerPrefs::Save();
+    ASSERT_TRUE(PlayerPrefs::IsOpen());
+    EXPECT_EQ(onDisk("Coins"), "5");
+    EXPECT_EQ(onDisk("Unlocked"), "4") << "the keys read before are written too";
+    EXPECT_EQ(onDisk("MainBannerId"), "unit-7");
+}

@@ -140,7 +140,7 @@ void attach(Store& s, Opened& o, bool carryAll) {
 }
 
 // Tries to open the file of a store that could not write it. A file found damaged now is
-// moved aside, and what memory holds goes into a fresh one.
+// moved aside, and what memory holds goes into a fresh one (as into a file that went away).
 bool reconnect(Store& s) {
     Opened o = OpenForWriting(s.path);
     bool fresh = false;
@@ -157,7 +157,7 @@ bool reconnect(Store& s) {
         Discard(o);
         return false;
     }
-    attach(s, o, fresh);
+    attach(s, o, fresh || o.created);
     return true;
 }
 
@@ -384,12 +384,13 @@ bool PlayerPrefs::Open(const std::string& path) {
     if (stuck) {
         notSaving(s, " is damaged (" + o.reason + ") and could not be moved aside; it is left as it is" + later, true);
     } else if (read.status == OpenStatus::Ok) {
-        notSaving(s, " cannot be used (" + o.reason + "); read its " + std::to_string(readKeys) +
-                         " keys read-only" +
-                         (read.walUnread ? ", without its write-ahead log (newer changes there are not seen yet)" : "") +
-                         later);
+        const char* wal = read.walUnread ? ", without its write-ahead log (newer changes there are not seen yet)" : "";
+        notSaving(s, " cannot be used (" + o.reason + "); read its " + std::to_string(readKeys) + " keys read-only" +
+                         wal + later);
     } else if (read.status == OpenStatus::Damaged) {
-        notSaving(s, " cannot be used (" + o.reason + ") and reads as damaged (" + read.reason + "); it is left as it is" + later,
+        notSaving(s,
+                  " cannot be used (" + o.reason + ") and reads as damaged (" + read.reason + "); it is left as it is" +
+                      later,
                   true);
     } else {
         notSaving(s, " cannot be used (" + o.reason + "); nothing could be read from it (" + read.reason +

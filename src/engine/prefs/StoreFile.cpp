@@ -147,7 +147,6 @@ struct BadRows {
 // Why a row of the prefs table cannot be a value this code wrote, or empty when it is one
 // (then `e` holds it).
 std::string readRow(sqlite3_stmt* st, Entry& e) {
-    if (sqlite3_column_type(st, 0) == SQLITE_NULL) return "no key";
     const int kind = sqlite3_column_type(st, 2);
     if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return "no type number";
     e.present = true;
@@ -184,9 +183,11 @@ int loadRows(sqlite3* db, Map& values, BadRows& bad) {
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         if ((rc = sqlite3_step(st)) != SQLITE_ROW) break;
         Entry e;
-        std::string reason = readRow(st, e);
+        const unsigned char* key = sqlite3_column_text(st, 0);  // null for a NULL key
+        std::string reason = key ? readRow(st, e) : "no key";
         if (reason.empty()) {
-            values.insert_or_assign(columnText(st, 0), std::move(e));
+            std::string name(reinterpret_cast<const char*>(key), std::size_t(sqlite3_column_bytes(st, 0)));
+            values.insert_or_assign(std::move(name), std::move(e));
         } else {
             bad.rows.push_back({sqlite3_value_dup(sqlite3_column_value(st, 0)), columnText(st, 0), std::move(reason)});
         }
@@ -230,7 +231,8 @@ void logSchema(const std::string& path, const Schema& schema, const std::string&
     }
     if (schema.hasPrefs && !schema.ours)
         Log::Warning("Preferences store " + path + ": its prefs table has " + schema.shape + "; kept as table " +
-                     asideName + (schema.readable ? ", its readable keys loaded" : "") + ", and a new prefs table started");
+                     asideName + (schema.readable ? ", its readable keys loaded" : "") +
+                     ", and a new prefs table started");
 }
 
 // A name for the foreign prefs table that no table of the file has yet.
@@ -322,6 +324,7 @@ std::string errorOf(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqli
 Opened OpenForWriting(const std::string& path) {
     Opened o;
     const bool existed = Files::Exists(path);
+    o.created = !existed;
     // SQLite would throw the log of an empty file away on open; a real store never gets
     // there (switching to WAL writes the file's header first), so this is damage.
     if (existed && sizeOf(path) == 0 && sizeOf(path + "-wal") > 0)
@@ -395,8 +398,8 @@ Opened ReadOnly(const std::string& path) {
         for (BadRow& row : bad.rows) sqlite3_value_free(row.key);
         bad.rows.clear();
         problem.clear();
-        rc = immutable ? sqlite3_open_v2(immutableUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                       : sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const std::string name = immutable ? immutableUri(path) : path;
+        rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
             rc = readFile(db, o, schema, bad, problem);

@@ -56,6 +56,7 @@ struct Opened {
     Map values;
     std::string reason;       // why it is not Ok
     bool rewrite = false;     // the values came from a table set aside: write them all again
+    bool created = false;     // there was no file: this one is new
     bool walUnread = false;   // read without its write-ahead log, which may hold newer values
 };
 
