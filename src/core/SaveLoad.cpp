@@ -136,7 +136,9 @@ bool readLateFile(Pending& p) {
     }
     SaveData fromFile;
     SaveData& current = *SaveData::Instance;
-    switch (readRecord(r.content, fromFile)) {
+    const FileState state =
+        r.status == Files::ReadStatus::NotAFile ? FileState::Damaged : readRecord(r.content, fromFile);
+    switch (state) {
         case FileState::Intact: {
             const int level = current.Level;
             current.Level = std::max(current.Level, fromFile.Level);
@@ -229,7 +231,9 @@ void SaveLoad::LoadProgress() {
         return;
     }
 
-    const FileState state = readRecord(r.content, *SaveData::Instance);
+    // Something that is no file at all (a directory) is no progress record either.
+    const FileState state =
+        r.status == Files::ReadStatus::NotAFile ? FileState::Damaged : readRecord(r.content, *SaveData::Instance);
     if (state != FileState::Intact) {
         SaveData::Instance = std::make_unique<SaveData>();
         // An edited file goes; one that is not a record at all is kept aside for a look later.

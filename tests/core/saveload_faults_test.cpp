@@ -143,6 +143,16 @@ TEST_F(SaveLoadFaultTest, ASaveThatCannotBeWrittenIsKeptAndWrittenLater) {
     World::Reset();
 }
 
+TEST_F(SaveLoadFaultTest, ADirectoryInPlaceOfTheFileIsKeptAsideAndANewFileStarts) {
+    std::filesystem::create_directory(path());
+    freshLoad();
+    EXPECT_EQ(rawText(), recordFor(1, 0));
+    const std::vector<std::string> names = dir.Names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File(names[1]))) << names[1];
+    EXPECT_FALSE(Notice::Current().has_value());
+}
+
 TEST_F(SaveLoadFaultTest, DeletingAnUnreadableFileStartsOver) {
     SaveData::Replace(SaveData(6, 0));
     SaveLoad::SaveProgress();

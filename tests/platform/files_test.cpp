@@ -115,7 +115,7 @@ TEST_F(FilesTest, ReadTellsAMissingFileFromOneThatCannotBeRead) {
     }
     Files::SetFaultHook({});
     const Files::ReadResult folder = Files::Read(dir.path);
-    EXPECT_EQ(folder.status, Files::ReadStatus::Unreadable);
+    EXPECT_EQ(folder.status, Files::ReadStatus::NotAFile);
     EXPECT_EQ(folder.error, "Is a directory");
     EXPECT_EQ(Log::ErrorCount(), 0u) << "Read itself logs nothing";
 }

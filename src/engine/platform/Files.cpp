@@ -107,6 +107,13 @@ ReadResult Read(const std::string& path) {
         if (errno == ENOENT) return result;  // Missing
         return unreadable(errno);
     }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::NotAFile;
+        result.error = errnoText(EISDIR);
+        return result;
+    }
     std::string content;
     char buffer[16384];
     for (;;) {
@@ -131,7 +138,8 @@ std::optional<std::string> ReadAll(const std::string& path) {
     switch (r.status) {
         case ReadStatus::Ok: return std::move(r.content);
         case ReadStatus::Missing: return std::nullopt;
-        case ReadStatus::Unreadable: break;
+        case ReadStatus::Unreadable:
+        case ReadStatus::NotAFile: break;
     }
     Log::Error("Cannot read " + path + ": " + r.error);
     return std::nullopt;

@@ -12,12 +12,17 @@
 
 namespace engine::Files {
 
-enum class ReadStatus { Ok, Missing, Unreadable };
+enum class ReadStatus {
+    Ok,
+    Missing,
+    Unreadable,  // there, but cannot be read now (permissions, I/O errors)
+    NotAFile,    // what is there is no file (a directory): no content can ever come from it
+};
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::string content;  // Ok: the whole file
-    std::string error;    // Unreadable: why, in the system's words
+    std::string error;    // Unreadable, NotAFile: why, in the system's words
 };
 
 bool Exists(const std::string& path);
