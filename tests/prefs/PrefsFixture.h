@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Notice.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -75,6 +76,7 @@ protected:
 
     void TearDown() override {
         fault_vfs::Clear();
+        engine::Files::SetFaultHook({});
         engine::PlayerPrefs::Close();
         engine::Notice::Clear();
         std::error_code ec;

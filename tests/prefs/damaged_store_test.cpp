@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cerrno>
 #include <random>
 
+#include "engine/platform/Files.h"
 #include "prefs/PrefsFixture.h"
 
 using engine::PlayerPrefs;
@@ -157,4 +159,27 @@ TEST_F(PrefsTest, HealthyFilesAreNotMovedAside) {
         EXPECT_EQ(onDisk("Mode"), "1");
     }
     EXPECT_EQ(PlayerPrefs::GetString("key7"), std::string(200, 'h')) << "the old store's values loaded";
+}
+
+TEST_F(PrefsTest, ADamagedFileThatCannotBeMovedAsideIsLeftAndMovedLater) {
+    const std::string junk = randomBytes(4096, 20);
+    writeFile(path, junk);
+    engine::Files::SetFaultHook([](engine::Files::Op op, const std::string&) {
+        return op == engine::Files::Op::Rename ? EACCES : 0;
+    });
+    EXPECT_FALSE(PlayerPrefs::Open(path));
+    EXPECT_TRUE(engine::Log::Contains("Preferences store " + path + " is damaged ("));
+    EXPECT_TRUE(engine::Log::Contains("could not be moved aside; it is left as it is"));
+    EXPECT_EQ(readFile(path), junk);
+    EXPECT_TRUE(engine::Notice::Current().has_value());
+    PlayerPrefs::SetInt("Unlocked", 2);
+
+    engine::Files::SetFaultHook({});
+    PlayerPrefs::Save();
+    ASSERT_TRUE(PlayerPrefs::IsOpen());
+    auto aside = movedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), junk);
+    EXPECT_EQ(onDisk("Unlocked"), "2");
+    EXPECT_FALSE(engine::Notice::Current().has_value());
 }
