@@ -4,6 +4,8 @@
 //                std::unordered_map<std::string, int>.
 //   Commit10k_*: 10,000 SetInt plus one EndOfFrame against one raw SQLite transaction of
 //                10,000 prepared inserts into the same table of the same kind of file.
+//   Open10k_*:   start-up with a store of 10,000 keys (Open, then Close) against a raw SQLite
+//                open that reads every row of the same file into an unordered_map and closes.
 // "per_key" is the time per key; compare the two rows of each pair.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -126,5 +128,45 @@ void BM_Commit10k_1_PlayerPrefs_SetInt_EndOfFrame(benchmark::State& state) {
     perKey(state);
 }
 BENCHMARK(BM_Commit10k_1_PlayerPrefs_SetInt_EndOfFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A store file of 10,000 int keys, written the way the game writes it.
+void writeStore10k(const std::string& path) {
+    PlayerPrefs::Open(path);
+    for (int n = 0; n < kKeys; ++n) PlayerPrefs::SetInt(keys()[n], n);
+    PlayerPrefs::Close();
+}
+
+void BM_Open10k_0_Baseline_raw_sqlite_select(benchmark::State& state) {
+    TempStore file("open-raw");
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    writeStore10k(file.path);
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+        std::unordered_map<std::string, int> map;
+        while (sqlite3_step(select) == SQLITE_ROW)
+            map[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] = sqlite3_column_int(select, 2);
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(map.size());
+    }
+    perKey(state);
+}
+BENCHMARK(BM_Open10k_0_Baseline_raw_sqlite_select)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_Open10k_1_PlayerPrefs_Open_Close(benchmark::State& state) {
+    TempStore file("open");
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    writeStore10k(file.path);
+    for (auto _ : state) {
+        PlayerPrefs::Open(file.path);
+        benchmark::DoNotOptimize(PlayerPrefs::GetInt(keys()[kKeys - 1]));
+        PlayerPrefs::Close();
+    }
+    perKey(state);
+}
+BENCHMARK(BM_Open10k_1_PlayerPrefs_Open_Close)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Notice.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
@@ -120,8 +122,10 @@ bool App::Start(std::string& error) {
     Log::Info(std::string("Longshot ") + LONGSHOT_VERSION + " starting: " + (options_.headless ? "headless" : "window") +
               ", seed " + std::to_string(seed) + ", data in " + dir);
 
-    if (!PlayerPrefs::Open(Platform::DataPath("prefs.db")))
-        Log::Error("The preferences store could not be opened; this run keeps them in memory only");
+    // A run killed in the middle of a whole-file write leaves its temporary file behind.
+    Files::RemoveStaleTemporaries(dir);
+    // A store that cannot be written now has logged why and told the player; it keeps trying.
+    PlayerPrefs::Open(Platform::DataPath("prefs.db"));
     services::AnalyticsJournal::Open(Platform::DataPath("analytics.jsonl"));
 
     Screen::width = options_.width;
@@ -263,6 +267,7 @@ void App::Shutdown() {
     World::Get().RemoveSystem(hooks_.get());
     hooks_.reset();
     PlayerPrefs::Close();
+    Notice::Clear();
     services::ResetAll();
     services::AnalyticsJournal::Close();
     Log::CloseFile();

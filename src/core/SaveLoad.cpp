@@ -1,13 +1,16 @@
 #include "core/SaveLoad.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/loop/World.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Hash.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Notice.h"
 #include "engine/platform/Platform.h"
 
 using namespace engine;
@@ -58,6 +61,108 @@ FileState readRecord(const std::string& text, SaveData& record) {
     return hasDigest && digest == loaded.hashOfSaveData ? FileState::Intact : FileState::Tampered;
 }
 
+constexpr const char* kResetWarning = "Save file modification detected, Resetting your progress !";
+
+// When the progress file cannot be read or written, the record in memory is the player's
+// progress until it can be: this is what is still owed to the file.
+struct Pending {
+    std::string path;      // the file this is about
+    bool unread = false;   // the file is there but could not be read: never overwrite it unread
+    bool unsaved = false;  // the record in memory has not reached the file
+    bool told = false;     // the player was told in this outage
+};
+
+Pending& pending() {
+    static Pending p;
+    return p;
+}
+
+// The pending state of the current progress file (another data directory starts clean).
+Pending& pendingHere() {
+    Pending& p = pending();
+    const std::string path = SaveLoad::ProgressPath();
+    if (p.path != path) p = Pending{path};
+    return p;
+}
+
+// Tries what is pending about once a second of frames; idle otherwise. Registered with the
+// frame loop at the first fault and kept there.
+class PendingRetry final : public EngineSystem {
+public:
+    static constexpr int kFrames = 60;
+    void EndOfFrame() override {
+        const Pending& p = pending();
+        if (!p.unread && !p.unsaved) return;
+        if (++frames_ < kFrames) return;
+        frames_ = 0;
+        SaveLoad::RetryPending();
+    }
+
+private:
+    int frames_ = 0;
+};
+
+void retryLater() {
+    static PendingRetry retry;
+    World::Get().AddSystem(&retry);  // once: adding it again changes nothing
+}
+
+void tellNotSaved(Pending& p, const std::string& details) {
+    retryLater();
+    if (p.told) return;
+    p.told = true;
+    Log::Warning(details);
+    Notice::Show(Notice::kProgressNotSaved);
+}
+
+void tellSavedAgain(Pending& p) {
+    if (!p.told || p.unread || p.unsaved) return;
+    p.told = false;
+    Log::Info("Progress file " + p.path + ": saving works again");
+    Notice::Withdraw(Notice::kProgressNotSaved);
+}
+
+// Reads the file that could not be read before. An intact record is merged with the one in
+// memory (the higher progress wins: both are the player's); an altered or damaged file goes as
+// on loading, and the record in memory (this run's progress) replaces it. False while the
+// file still cannot be read.
+bool readLateFile(Pending& p) {
+    const Files::ReadResult r = Files::Read(p.path);
+    if (r.status == Files::ReadStatus::Unreadable) return false;
+    p.unread = false;
+    if (r.status == Files::ReadStatus::Missing) {
+        p.unsaved = true;
+        return true;
+    }
+    SaveData fromFile;
+    SaveData& current = *SaveData::Instance;
+    const FileState state =
+        r.status == Files::ReadStatus::NotAFile ? FileState::Damaged : readRecord(r.content, fromFile);
+    switch (state) {
+        case FileState::Intact: {
+            const int level = current.Level;
+            current.Level = std::max(current.Level, fromFile.Level);
+            current.Coins = std::max(current.Coins, fromFile.Coins);
+            Log::Info("Progress file " + p.path + " can be read again: Level " + std::to_string(fromFile.Level) +
+                      " in the file, " + std::to_string(level) + " in this run; going on with Level " +
+                      std::to_string(current.Level));
+            if (current.Level != fromFile.Level || current.Coins != fromFile.Coins) p.unsaved = true;
+            break;
+        }
+        case FileState::Tampered:
+            Files::Delete(p.path);
+            Log::Warning(kResetWarning);
+            p.unsaved = true;
+            break;
+        case FileState::Damaged:
+            Files::MoveAside(p.path, "not a progress record");
+            Log::Warning(kResetWarning);
+            p.unsaved = true;
+            break;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string SaveLoad::ProgressPath() { return Platform::DataPath("SavedGame.json"); }
@@ -83,23 +188,52 @@ void SaveLoad::SaveProgress() {
         Log::Error("SaveProgress called without a progress record; nothing saved");
         return;
     }
+    Pending& p = pendingHere();
+    // A file that could not be read may hold more progress than this run: it is read (and
+    // merged) before anything is written over it.
+    if (p.unread && !readLateFile(p)) {
+        p.unsaved = true;
+        retryLater();
+        return;
+    }
     // The digest goes in first, then the record carrying it is written.
     SaveData::Instance->hashOfSaveData = HashGenerator(SaveObjectJSON());
-    Files::WriteAtomic(ProgressPath(), ToJSON(*SaveData::Instance));
+    std::string error;
+    if (!Files::WriteAtomic(p.path, ToJSON(*SaveData::Instance), error)) {
+        p.unsaved = true;
+        tellNotSaved(p, "Cannot write the progress file " + p.path + " (" + error +
+                            "); this run's progress stays in memory and is saved once the file can be written");
+        return;
+    }
+    p.unsaved = false;
+    tellSavedAgain(p);
 }
 
 void SaveLoad::LoadProgress() {
     if (!SaveData::Instance) SaveData::Instance = std::make_unique<SaveData>();
-    const std::string path = ProgressPath();
+    Pending& p = pendingHere();
+    // The file is read afresh: nothing is owed to it from before, and a fault is told anew.
+    if (p.told) Notice::Withdraw(Notice::kProgressNotSaved);
+    p = Pending{p.path};
+    const std::string path = p.path;
 
-    if (!Files::Exists(path)) {
+    const Files::ReadResult r = Files::Read(path);
+    if (r.status == Files::ReadStatus::Missing) {
         Log::Info("New Game Creation Successful --> " + path);
         SaveProgress();
         return;
     }
+    if (r.status == Files::ReadStatus::Unreadable) {
+        // Nothing proves the file altered or damaged: it stays as it is, and is read later.
+        p.unread = true;
+        tellNotSaved(p, "Cannot read the progress file " + path + " (" + r.error +
+                            "); it is left as it is, and this run's progress stays in memory until it can be read");
+        return;
+    }
 
-    const std::optional<std::string> text = Files::ReadAll(path);
-    const FileState state = text ? readRecord(*text, *SaveData::Instance) : FileState::Damaged;
+    // Something that is no file at all (a directory) is no progress record either.
+    const FileState state =
+        r.status == Files::ReadStatus::NotAFile ? FileState::Damaged : readRecord(r.content, *SaveData::Instance);
     if (state != FileState::Intact) {
         SaveData::Instance = std::make_unique<SaveData>();
         // An edited file goes; one that is not a record at all is kept aside for a look later.
@@ -108,12 +242,25 @@ void SaveLoad::LoadProgress() {
         else
             Files::Delete(path);
         SaveProgress();
-        Log::Warning("Save file modification detected, Resetting your progress !");
+        Log::Warning(kResetWarning);
     }
     Log::Info("Game Load Successful --> " + path);
 }
 
+void SaveLoad::RetryPending() {
+    if (!SaveData::Instance) return;
+    Pending& p = pendingHere();
+    if (p.unread && !readLateFile(p)) return;
+    if (p.unsaved)
+        SaveProgress();
+    else
+        tellSavedAgain(p);
+}
+
 void SaveLoad::DeleteProgress() {
-    const std::string path = ProgressPath();
-    if (Files::Exists(path)) Files::Delete(path);
+    Pending& p = pendingHere();
+    if (Files::Exists(p.path) && !Files::Delete(p.path)) return;
+    // Nothing is owed to a file that is gone.
+    if (p.told) Notice::Withdraw(Notice::kProgressNotSaved);
+    p = Pending{p.path};
 }

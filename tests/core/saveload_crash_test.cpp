@@ -1,4 +1,5 @@
-// A process killed in the middle of saving must leave a progress file that still loads.
+// A process killed in the middle of saving must leave a progress file that still loads, and
+// whatever temporary file it left is gone after the next start.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,9 +8,12 @@
 #include <random>
 #include <thread>
 
+#include <gmock/gmock.h>
+
 #include "core/saveload_fixture.h"
 
 using namespace engine;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -32,6 +36,7 @@ namespace {
 TEST_F(SaveLoadTest, KilledWhileSavingLeavesAValidFile) {
     std::mt19937 random(20240307);  // fixed seed: the same kill moments in every run
     std::uniform_int_distribution<int> waitMicros(200, 3000);
+    int leftovers = 0;  // rounds whose kill left a temporary file
 
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -55,6 +60,12 @@ TEST_F(SaveLoadTest, KilledWhileSavingLeavesAValidFile) {
         ASSERT_EQ(got, 1) << "the saving process did not start";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process ended early";
 
+        // What the next start does first.
+        const int removed = Files::RemoveStaleTemporaries(dir.path);
+        if (removed > 0) ++leftovers;
+        EXPECT_LE(removed, 1);
+        EXPECT_THAT(dir.Names(), ElementsAre("SavedGame.json"));
+
         const std::optional<std::string> text = Files::ReadAll(path());
         ASSERT_TRUE(text.has_value());
         const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
@@ -69,6 +80,8 @@ TEST_F(SaveLoadTest, KilledWhileSavingLeavesAValidFile) {
         EXPECT_FALSE(Log::Contains(kResetWarning));
         EXPECT_EQ(SaveData::Instance->Level, level);
     }
+    // Most kills land while a save is under way; a run where none did tested no leftover.
+    EXPECT_GT(leftovers, 0);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 
 #include "engine/platform/Files.h"
@@ -23,6 +28,13 @@ protected:
         ASSERT_FALSE(dir.path.empty());
         Log::ClearRing();
     }
+    void TearDown() override { Files::SetFaultHook({}); }
+
+    // Fails `op` on `path` with `err`, everything else goes through.
+    static void failOn(Files::Op op, const std::string& path, int err) {
+        Files::SetFaultHook([=](Files::Op o, const std::string& p) { return o == op && p == path ? err : 0; });
+    }
+
     TempDir dir;
 };
 
@@ -73,6 +85,84 @@ TEST_F(FilesTest, ReadExistsDelete) {
     // Reading a directory is an error, not an empty file.
     EXPECT_EQ(Files::ReadAll(dir.path), std::nullopt);
     EXPECT_EQ(Log::ErrorCount(), 1u);
+}
+
+TEST_F(FilesTest, ReadTellsAMissingFileFromOneThatCannotBeRead) {
+    const std::string path = dir.File("SavedGame.json");
+    struct Case {
+        const char* name;
+        int injected;  // errno the hook fails the read with, 0 for none
+        bool create;
+        Files::ReadStatus status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a file", 0, true, Files::ReadStatus::Ok, ""},
+        {"no file", 0, false, Files::ReadStatus::Missing, ""},
+        {"no permission", EACCES, true, Files::ReadStatus::Unreadable, "Permission denied"},
+        {"an I/O error", EIO, true, Files::ReadStatus::Unreadable, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Clear();
+        if (c.create) writePlain(path, "{\"Level\": 5}");
+        Files::SetFaultHook({});
+        if (c.injected) failOn(Files::Op::Read, path, c.injected);
+        const Files::ReadResult r = Files::Read(path);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.content, c.status == Files::ReadStatus::Ok ? "{\"Level\": 5}" : "");
+    }
+    Files::SetFaultHook({});
+    const Files::ReadResult folder = Files::Read(dir.path);
+    EXPECT_EQ(folder.status, Files::ReadStatus::NotAFile);
+    EXPECT_EQ(folder.error, "Is a directory");
+    EXPECT_EQ(Log::ErrorCount(), 0u) << "Read itself logs nothing";
+}
+
+TEST_F(FilesTest, AWriteThatFailsLeavesTheOldContentAndNoTemporary) {
+    const std::string path = dir.File("SavedGame.json");
+    ASSERT_TRUE(Files::WriteAtomic(path, "old"));
+    for (const Files::Op op : {Files::Op::Write, Files::Op::Rename}) {
+        SCOPED_TRACE(op == Files::Op::Write ? "disk full while writing" : "rename refused");
+        failOn(op, path, ENOSPC);
+        std::string error;
+        EXPECT_FALSE(Files::WriteAtomic(path, "new", error));
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(Log::ErrorCount(), 0u) << "the quiet form leaves the logging to its caller";
+        EXPECT_FALSE(Files::WriteAtomic(path, "new"));
+        EXPECT_TRUE(Log::Contains("Cannot write " + path + ": "));
+        Files::SetFaultHook({});
+        EXPECT_EQ(Files::ReadAll(path), "old");
+        EXPECT_THAT(dir.Names(), ElementsAre("SavedGame.json"));
+        Log::ClearRing();
+    }
+}
+
+TEST_F(FilesTest, StaleTemporariesAreRemovedAndLiveOnesKept) {
+    const std::vector<std::string> stale = {"SavedGame.json.tmp-Ab12Cd", "remote_settings.json.tmp-ZZZZZZ"};
+    const std::vector<std::string> others = {"SavedGame.json", "notes.tmp-1", "x.tmp-abcdefg", "x.tmp-ab_cde",
+                                             ".tmp-abcdef", "prefs.db"};
+    for (const std::string& name : stale) writePlain(dir.File(name), "half a record");
+    for (const std::string& name : others) writePlain(dir.File(name), "keep");
+    std::filesystem::create_directory(dir.File("folder.tmp-abcdef"));
+    // A writer that is still at work holds the lock on its temporary file.
+    const std::string live = dir.File("SavedGame.json.tmp-Live01");
+    writePlain(live, "being written");
+    const int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir.path), 2);
+    ::close(fd);
+    for (const std::string& name : stale) {
+        EXPECT_FALSE(Files::Exists(dir.File(name))) << name;
+        EXPECT_TRUE(Log::Contains("Removed a temporary file left by an interrupted save: " + dir.File(name)));
+    }
+    for (const std::string& name : others) EXPECT_TRUE(Files::Exists(dir.File(name))) << name;
+    EXPECT_TRUE(Files::Exists(live));
+    EXPECT_TRUE(Files::Exists(dir.File("folder.tmp-abcdef")));
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir.File("no-such-dir")), 0);
 }
 
 TEST_F(FilesTest, MoveAsideNamesByTimeAndNeverOverwrites) {

@@ -1,23 +1,73 @@
 #pragma once
 // Shared by the store's tests: a private directory per test, a closed and empty store before
-// and after, and a second, independent connection to look at what really is on disk.
+// and after (no notice up, no file fault), and a second, independent connection to look at
+// what really is on disk.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Notice.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "prefs/FaultVfs.h"
+
+namespace prefs_test {
+
+inline std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+inline void rawSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << " in " << sql;
+    sqlite3_close(db);
+}
+
+// The first column of the first row of a query on the file, as text ("<error>" when it fails).
+inline std::string rawQuery(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string result = "<error>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(st, 0);
+                result = text ? reinterpret_cast<const char*>(text) : "NULL";
+            } else if (rc == SQLITE_DONE) {
+                result = "<none>";
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+}  // namespace prefs_test
 
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        fault_vfs::Clear();
         engine::PlayerPrefs::Close();
         engine::Log::ClearRing();
+        engine::Notice::Clear();
         std::string pattern = (std::filesystem::temp_directory_path() / "longshot-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
@@ -25,7 +75,10 @@ protected:
     }
 
     void TearDown() override {
+        fault_vfs::Clear();
+        engine::Files::SetFaultHook({});
         engine::PlayerPrefs::Close();
+        engine::Notice::Clear();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -65,6 +118,13 @@ protected:
             if (!name.ends_with("-wal") && !name.ends_with("-shm")) found.push_back(file);
         }
         return found;
+    }
+
+    // Starts the test directory over, empty.
+    void emptyDir() {
+        engine::PlayerPrefs::Close();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
     }
 
     std::filesystem::path dir;

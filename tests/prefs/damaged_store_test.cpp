@@ -1,36 +1,21 @@
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <random>
 
+#include "engine/platform/Files.h"
 #include "prefs/PrefsFixture.h"
 
 using engine::PlayerPrefs;
+using namespace prefs_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 rng(seed);
     std::string bytes(size, '\0');
     for (char& c : bytes) c = char(rng());
     return bytes;
-}
-
-void rawSql(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }
 
 // A real store with enough rows to span many pages, written the way the game writes it.
@@ -67,25 +52,6 @@ const Damage kDamages[] = {
          std::string junk = randomBytes(16384, 3);
          bytes.replace(8192, junk.size(), junk);
          writeFile(p, bytes);
-     }},
-    {"another program's table",
-     [](const std::string& p) { rawSql(p, "CREATE TABLE scores(name TEXT, points INT)"); }},
-    {"prefs table of another shape",
-     [](const std::string& p) { rawSql(p, "CREATE TABLE prefs(key TEXT, val TEXT)"); }},
-    {"row of an unknown type",
-     [](const std::string& p) {
-         writeBigStore(p);
-         rawSql(p, "INSERT INTO prefs VALUES('odd', 9, 1)");
-     }},
-    {"int row out of range",
-     [](const std::string& p) {
-         writeBigStore(p);
-         rawSql(p, "INSERT INTO prefs VALUES('huge', 0, 5000000000)");
-     }},
-    {"string row holding a number",
-     [](const std::string& p) {
-         writeBigStore(p);
-         rawSql(p, "INSERT INTO prefs VALUES('name', 2, 12)");
      }},
 };
 
@@ -193,4 +159,27 @@ TEST_F(PrefsTest, HealthyFilesAreNotMovedAside) {
         EXPECT_EQ(onDisk("Mode"), "1");
     }
     EXPECT_EQ(PlayerPrefs::GetString("key7"), std::string(200, 'h')) << "the old store's values loaded";
+}
+
+TEST_F(PrefsTest, ADamagedFileThatCannotBeMovedAsideIsLeftAndMovedLater) {
+    const std::string junk = randomBytes(4096, 20);
+    writeFile(path, junk);
+    engine::Files::SetFaultHook([](engine::Files::Op op, const std::string&) {
+        return op == engine::Files::Op::Rename ? EACCES : 0;
+    });
+    EXPECT_FALSE(PlayerPrefs::Open(path));
+    EXPECT_TRUE(engine::Log::Contains("Preferences store " + path + " is damaged ("));
+    EXPECT_TRUE(engine::Log::Contains("could not be moved aside; it is left as it is"));
+    EXPECT_EQ(readFile(path), junk);
+    EXPECT_TRUE(engine::Notice::Current().has_value());
+    PlayerPrefs::SetInt("Unlocked", 2);
+
+    engine::Files::SetFaultHook({});
+    PlayerPrefs::Save();
+    ASSERT_TRUE(PlayerPrefs::IsOpen());
+    auto aside = movedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), junk);
+    EXPECT_EQ(onDisk("Unlocked"), "2");
+    EXPECT_FALSE(engine::Notice::Current().has_value());
 }

@@ -210,32 +210,6 @@ TEST_F(PrefsTest, EachFrameCommitsOnlyItsDirtyKeysInOneTransaction) {
     EXPECT_EQ(onDisk("key5"), "5");
 }
 
-TEST_F(PrefsTest, AFailedCommitKeepsTheChangesAndIsRetried) {
-    ASSERT_TRUE(PlayerPrefs::Open(path));
-    PlayerPrefs::SetInt("Unlocked", 1);
-    PlayerPrefs::EndOfFrame();
-
-    // Another connection holds the write lock, so our commits fail until it lets go.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    PlayerPrefs::SetInt("Unlocked", 2);
-    PlayerPrefs::SetInt("Unlocked2", 3);
-    PlayerPrefs::EndOfFrame();
-    PlayerPrefs::EndOfFrame();
-    EXPECT_EQ(engine::Log::ErrorCount(), 1u) << "a failing store logs once, not every frame";
-    EXPECT_TRUE(engine::Log::Contains("could not save 2 changed keys"));
-    EXPECT_EQ(PlayerPrefs::GetInt("Unlocked"), 2);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-
-    EXPECT_EQ(onDisk("Unlocked"), "1");
-    PlayerPrefs::EndOfFrame();
-    EXPECT_EQ(onDisk("Unlocked"), "2");
-    EXPECT_EQ(onDisk("Unlocked2"), "3");
-    EXPECT_TRUE(engine::Log::Contains("saving works again"));
-}
-
 TEST_F(PrefsTest, WritesMadeBeforeOpenAreKeptAndSaved) {
     ASSERT_TRUE(PlayerPrefs::Open(path));
     PlayerPrefs::SetInt("music", 1);

@@ -12,10 +12,12 @@
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Notice.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Register.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gui.h"
+#include "engine/render/NoticeToast.h"
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -242,6 +244,36 @@ TEST_F(UiWindow, SpritesRadialFillsMasksAndCanvasScale) {
     Frames(1);
     const int after = litWidth(Shot("ui_scaled.png"));
     EXPECT_NEAR(after, 2 * before, 6);
+}
+
+TEST_F(UiWindow, ANoticeShowsOverEveryCanvasForAFewSeconds) {
+    Notice::Clear();
+    auto* canvasGo = new GameObject("Canvas", &RectTransform::StaticType());
+    canvasGo->AddComponent<Canvas>();
+    // A bright panel over the whole screen: the toast must cover it. Its yellow is below the
+    // "light" mark, so light pixels are the toast's white text.
+    Img(canvasGo, "Cover", 0, 0, float(Screen::width), float(Screen::height), Color(0.9f, 0.9f, 0.2f, 1));
+    const engine::Rect band{0, 0, float(Screen::width), float(Screen::height) * 0.3f};
+    Frames(1);
+    EXPECT_EQ(DarkAndLight(Shot("notice_none.png"), band, 150, 700), std::make_pair(0, 0));
+
+    Notice::Show(Notice::kProgressNotSaved);
+    Frames(1);
+    const Png::Image shown = Shot("notice_shown.png");
+    const auto [dark, light] = DarkAndLight(shown, band, 150, 700);
+    EXPECT_GT(dark, 30000) << "no box drawn";
+    EXPECT_GT(light, 500) << "no text drawn";
+    EXPECT_EQ(DarkAndLight(shown, {0, band.yMax(), float(Screen::width), float(Screen::height) - band.yMax()}, 150, 700),
+              std::make_pair(0, 0))
+        << "the toast keeps to the bottom of the screen";
+    EXPECT_FLOAT_EQ(NoticeToast::LastAlpha(), 1.0f);
+
+    // Its time is real time: it goes after a few seconds, the notice itself stays current.
+    Frames(int(NoticeToast::kSeconds * 60.0f) + 1);
+    EXPECT_EQ(DarkAndLight(Shot("notice_gone.png"), band, 150, 700), std::make_pair(0, 0));
+    EXPECT_EQ(NoticeToast::LastAlpha(), 0.0f);
+    EXPECT_TRUE(Notice::Current().has_value());
+    Notice::Clear();
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -14,7 +18,30 @@
 namespace engine::Files {
 namespace {
 
+FaultHook& faultHook() {
+    static FaultHook hook;
+    return hook;
+}
+
+// The errno a test wants this operation to fail with, or 0.
+int injected(Op op, const std::string& path) {
+    const FaultHook& hook = faultHook();
+    return hook ? hook(op, path) : 0;
+}
+
 std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempSuffix = 6;  // the XXXXXX of mkostemp
+
+// "NAME.tmp-XXXXXX" with six letters or digits, as WriteAtomic names its temporary files.
+bool isTemporaryName(const std::string& name) {
+    const std::size_t tail = kTempMark.size() + kTempSuffix;
+    if (name.size() <= tail || name.compare(name.size() - tail, kTempMark.size(), kTempMark) != 0) return false;
+    for (std::size_t i = name.size() - kTempSuffix; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
 
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -66,11 +93,26 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::string> ReadAll(const std::string& path) {
+ReadResult Read(const std::string& path) {
+    ReadResult result;
+    auto unreadable = [&](int err) {
+        result.status = ReadStatus::Unreadable;
+        result.error = errnoText(err);
+        result.content.clear();
+        return result;
+    };
+    if (const int err = injected(Op::Read, path)) return unreadable(err);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) Log::Error("Cannot read " + path + ": " + errnoText(errno));
-        return std::nullopt;
+        if (errno == ENOENT) return result;  // Missing
+        return unreadable(errno);
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::NotAFile;
+        result.error = errnoText(EISDIR);
+        return result;
     }
     std::string content;
     char buffer[16384];
@@ -79,28 +121,51 @@ std::optional<std::string> ReadAll(const std::string& path) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Error("Cannot read " + path + ": " + errnoText(errno));
+            const int err = errno;
             ::close(fd);
-            return std::nullopt;
+            return unreadable(err);
         }
         content.append(buffer, std::size_t(n));
     }
     ::close(fd);
-    return content;
+    result.status = ReadStatus::Ok;
+    result.content = std::move(content);
+    return result;
+}
+
+std::optional<std::string> ReadAll(const std::string& path) {
+    ReadResult r = Read(path);
+    switch (r.status) {
+        case ReadStatus::Ok: return std::move(r.content);
+        case ReadStatus::Missing: return std::nullopt;
+        case ReadStatus::Unreadable:
+        case ReadStatus::NotAFile: break;
+    }
+    Log::Error("Cannot read " + path + ": " + r.error);
+    return std::nullopt;
 }
 
 bool WriteAtomic(const std::string& path, std::string_view bytes) {
-    std::string tempName = path + ".tmp-XXXXXX";
+    std::string error;
+    if (WriteAtomic(path, bytes, error)) return true;
+    Log::Error("Cannot write " + path + ": " + error);
+    return false;
+}
+
+bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& error) {
+    std::string tempName = path + std::string(kTempMark) + std::string(kTempSuffix, 'X');
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) {
-        Log::Error("Cannot write " + path + ": cannot create a temporary file: " + errnoText(errno));
+        error = "cannot create a temporary file: " + errnoText(errno);
         return false;
     }
+    // Held until the file is closed: tells RemoveStaleTemporaries that a writer is alive.
+    ::flock(fd, LOCK_EX);
 
     auto fail = [&](const char* step, int err, bool open) {
         if (open) ::close(fd);
         ::unlink(tempName.c_str());
-        Log::Error("Cannot write " + path + ": " + step + ": " + errnoText(err));
+        error = std::string(step) + ": " + errnoText(err);
         return false;
     };
 
@@ -108,19 +173,25 @@ bool WriteAtomic(const std::string& path, std::string_view bytes) {
     struct stat old;
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     if (::fchmod(fd, mode) != 0) return fail("fchmod", errno, true);
+    if (const int err = injected(Op::Write, path)) return fail("write", err, true);
     if (!writeFully(fd, bytes)) return fail("write", errno, true);
     if (::fsync(fd) != 0) return fail("fsync", errno, true);
     if (::close(fd) != 0) return fail("close", errno, false);
+    if (const int err = injected(Op::Rename, path)) return fail("rename", err, false);
     if (::rename(tempName.c_str(), path.c_str()) != 0) return fail("rename", errno, false);
     if (!syncDirectory(directoryOf(path))) {
         // The new content is in place but may not survive a power cut.
-        Log::Error("Cannot write " + path + ": sync of its directory: " + errnoText(errno));
+        error = "sync of its directory: " + errnoText(errno);
         return false;
     }
     return true;
 }
 
 bool Delete(const std::string& path) {
+    if (const int err = injected(Op::Delete, path)) {
+        Log::Error("Cannot delete " + path + ": " + errnoText(err));
+        return false;
+    }
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     Log::Error("Cannot delete " + path + ": " + errnoText(errno));
     return false;
@@ -137,6 +208,10 @@ std::string MoveAside(const std::string& path, std::string_view why, std::time_t
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = path + ".damaged-" + stamp;
 
+    if (const int err = injected(Op::Rename, path)) {
+        Log::Error("Cannot move damaged file " + path + " aside: " + errnoText(err));
+        return {};
+    }
     constexpr int kMaxTries = 1000;
     for (int n = 0; n < kMaxTries; ++n) {
         const std::string target = n == 0 ? base : base + "-" + std::to_string(n);
@@ -152,5 +227,32 @@ std::string MoveAside(const std::string& path, std::string_view why, std::time_t
     Log::Error("Cannot move damaged file " + path + " aside: too many damaged copies already");
     return {};
 }
+
+int RemoveStaleTemporaries(const std::string& dir) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (!isTemporaryName(name) || !it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        const std::string path = it->path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A writer holds its lock until it has renamed the file: leave that one alone.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (::unlink(path.c_str()) == 0) {
+                ++removed;
+                Log::Info("Removed a temporary file left by an interrupted save: " + path);
+            } else {
+                Log::Warning("Cannot remove the stale temporary file " + path + ": " + errnoText(errno));
+            }
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+void SetFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
 
 }  // namespace engine::Files

@@ -6,7 +6,15 @@
 // at once. Open() backs the map with an SQLite file: it loads everything, and from then on
 // each write marks its key dirty; EndOfFrame() (called by the frame loop) or Save() writes all
 // dirty keys in one transaction, and Close() does the same at quit. Without Open() the store
-// works in memory only. A damaged file is moved aside, logged, and replaced by a fresh one.
+// works in memory only.
+//
+// Only a file proven damaged (SQLite's own check, or no database at all) is moved aside,
+// logged, and replaced by a fresh one. A file that merely cannot be used now (not readable,
+// a full disk, a read-only directory) is left as it is: what can be read of it is read
+// (read-only, or as an immutable file), changes stay in memory, the player is told once that
+// progress is not being saved, and later commits try the file again until the changes reach
+// it. Rows this code could not have written are skipped and kept aside in the file; the good
+// keys load.
 //
 // Main thread only, like everything the game does with it.
 #include <cstdint>
@@ -36,15 +44,16 @@ public:
 
     // Backs the store with the SQLite file at `path` (created when missing). Closes any file
     // open before. Writes made while no file was open are kept and saved into this one.
-    // Returns false when no file could be used; the store then keeps working in memory.
+    // Returns false when the file cannot be written now; the store then holds what could be
+    // read of it, keeps changes in memory and tries the file again at later commits.
     static bool Open(const std::string& path);
     // Saves pending changes, closes the file and empties the store.
     static void Close();
     // Commits the frame's changes, if any, in one transaction. Called once per frame.
     static void EndOfFrame();
 
-    static bool IsOpen();
-    static const std::string& Path();  // empty while in memory only
+    static bool IsOpen();              // the file is open for writing
+    static const std::string& Path();  // the store's file (also while it cannot be written); empty in memory only
 
     // What the database connection has done since Open: transactions committed and rows
     // inserted, replaced or deleted. Lets tests and tools see how much a frame costs.

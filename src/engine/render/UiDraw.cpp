@@ -12,6 +12,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Gui.h"
+#include "engine/render/NoticeToast.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
@@ -252,6 +253,8 @@ void Drawer::DrawCanvases() {
         }
     }
     SetClip(false, {});
+    // Notices for the player go over every canvas of every scene.
+    NoticeToast::Draw();
     Flush();
     lastDrawCalls = drawCalls;
 }
