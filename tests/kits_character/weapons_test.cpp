@@ -357,4 +357,28 @@ TEST_F(Weapons, MeleeReachesOnlyCloseTargets) {
     EXPECT_EQ(away->hits, std::vector<float>{55.0f});
 }
 
+// A corpse is no target: its zones stop lighting the aim at once, and the body is taken away
+// a while after it has fallen (so guides that point at the next living enemy move on).
+TEST_F(Weapons, ADeadCharacterLosesItsTargetTagsAndIsTakenAwayLater) {
+    struct Case {
+        float corpseTime;
+        bool gone;
+    };
+    for (const Case c : {Case{2.0f, true}, Case{0.0f, false}}) {
+        SoldierRig s = MakeSoldier("Soldier", {0.0f, 0.0f, 10.0f}, 180.0f);
+        s.damage->corpseTime = c.corpseTime;
+        GameObject* head = Object("Head Zone", {0.0f, 1.8f, 10.0f}, s.go);
+        head->tag = "Head";
+        GameObject* strap = Object("Strap", {0.0f, 1.2f, 10.0f}, s.go);
+        strap->tag = "box";
+        Ref<GameObject> body(s.go);
+        s.damage->ApplyDamage(500.0f);
+        EXPECT_EQ(head->tag, "Dead");
+        EXPECT_EQ(strap->tag, "box") << "only the target tags change";
+        Frames(int((s.damage->fallTime + c.corpseTime) / 0.02f) + 10);
+        EXPECT_EQ(!body, c.gone) << "corpse time " << c.corpseTime;
+        if (body) Object::DestroyImmediate(body.get());
+    }
+}
+
 }  // namespace chartest

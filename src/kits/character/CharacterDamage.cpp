@@ -18,6 +18,7 @@ void CharacterDamage::Reflect(TypeBuilder<CharacterDamage>& t) {
         .field<&CharacterDamage::hitPoints>("hitPoints")
         .field<&CharacterDamage::fallTime>("fallTime")
         .field<&CharacterDamage::lieHeight>("lieHeight")
+        .field<&CharacterDamage::corpseTime>("corpseTime")
         .method<&CharacterDamage::ApplyDamage>("ApplyDamage");
 }
 
@@ -40,6 +41,10 @@ float CharacterDamage::FeetBelowOrigin() const {
 void CharacterDamage::Die() {
     dead_ = true;
     gameObject->tag = "Dead";
+    for (Transform* part : gameObject->GetComponentsInChildren<Transform>(true)) {
+        GameObject* go = part->gameObject;
+        if (go->CompareTag("Head") || go->CompareTag("Body") || go->CompareTag("Enemy")) go->tag = "Dead";
+    }
     if (AI* ai = GetComponent<AI>()) ai->SetEnabled(false);
     if (NavMeshAgent* agent = GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
     for (Animator* anim : gameObject->GetComponentsInChildren<Animator>()) anim->SetEnabled(false);
@@ -58,6 +63,7 @@ void CharacterDamage::Die() {
 void CharacterDamage::Update() {
     if (!dead_ || fallen_ >= 1.0f) return;
     fallen_ = fallTime > 0.0f ? Mathf::Clamp01(fallen_ + Time::deltaTime / fallTime) : 1.0f;
+    if (fallen_ >= 1.0f && corpseTime > 0.0f) Destroy(gameObject, corpseTime);
     // Slow at first, then faster, as a body topples.
     const float t = fallen_ * fallen_;
     transform->SetPositionAndRotation(Vector3::Lerp(standPosition_, liePosition_, t),

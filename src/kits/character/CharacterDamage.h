@@ -1,7 +1,9 @@
 #pragma once
 // Hit points of a non-player character. "ApplyDamage" lowers them; a hit that leaves 0 or
 // less kills: the character's AI, agent and animator stop, its tag becomes "Dead", it falls
-// over onto its back, and no later hit counts.
+// over onto its back, and no later hit counts. Its hit zones ("Head", "Body", "Enemy" tags
+// below it) are tagged "Dead" too, so a corpse never lights the aim; `corpseTime` seconds
+// after it has fallen the body is taken away (0 or less keeps it).
 #include <functional>
 #include <vector>
 
@@ -14,6 +16,7 @@ public:
     float hitPoints = 100.0f;
     float fallTime = 0.6f;     // seconds to fall over
     float lieHeight = 0.3f;    // height of the origin above the feet when lying
+    float corpseTime = 5.0f;   // seconds a body lies before it is taken away
 
     // Run once per death, after the character has been switched off.
     static inline std::vector<std::function<void(CharacterDamage&)>> onDeath;
