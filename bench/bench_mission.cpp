@@ -1,7 +1,8 @@
 // The Sea missions' scene "GamePlay" in three measures:
-//  - a whole mission played by its driver script, and all ten missions' scripts together, headless: game seconds simulated per wall
-//    second ("x_realtime", on the game's unscaled clock; "x_scaled" on the slowed clock the
-//    bullet camera runs on), beside the goal of 500x;
+//  - a whole mission played by its driver script, and the campaign of all ten missions'
+//    scripts, headless: game seconds simulated per wall second ("x_realtime", on the game's
+//    unscaled clock; "x_scaled" on the slowed clock the bullet camera runs on), beside the
+//    goal of 500x;
 //  - the cost of one frame while the bullet camera rides a shot in slow motion, headless and
 //    in a 1280x720 window ("fps" is what that frame cost allows);
 //  - the load of "GamePlay" with all ten levels, from the start of the load to the end of
@@ -88,53 +89,54 @@ app::Options MissionOptions(bool headless, const char* dir, int mission) {
     return o;
 }
 
-// Missions played by their winning scripts (tests/e2e/sea_missionN_win.play), each from its
-// scene load to its completed panel, one fresh start of the program after another; the
-// figures are over all of them together.
-void PlayScripted(benchmark::State& state, const std::vector<int>& missions) {
+// A driver script played headless from a fresh start of the program (a fresh data directory:
+// a new install), from its first scene to its end.
+struct ScriptedPlay {
+    const char* script;  // in tests/e2e
+    const char* scene;
+    int mission;         // for GamePlay
+};
+
+void PlayScripted(benchmark::State& state, const ScriptedPlay& play) {
     engine::Log::SetStderrLevel(std::getenv("BENCH_LOG") ? engine::LogLevel::Info : engine::LogLevel::Error);
-    std::vector<std::vector<engine::driver::Command>> scripts(missions.size());
+    std::vector<engine::driver::Command> commands;
     std::string error;
-    for (std::size_t i = 0; i < missions.size(); ++i)
-        if (!ParseFile(SourceFile("tests/e2e/sea_mission" + std::to_string(missions[i]) + "_win.play"), scripts[i], error)) {
+    if (!ParseFile(SourceFile(std::string("tests/e2e/") + play.script), commands, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double wall = 0.0, start = 0.0, cpu = 0.0, unscaled = 0.0, scaled = 0.0;
+    for (auto _ : state) {
+        const std::clock_t c0 = std::clock();
+        // Each play is a fresh start of the program: no log lines or mission state of the last.
+        engine::Log::ClearRing();
+        ResetMissionStatics();
+        app::Options options = MissionOptions(true, "longshot-bench-mission", play.mission);
+        options.scene = play.scene;
+        app::App game(options);
+        const auto t0 = Clock::now();
+        if (!game.Start(error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-    double wall = 0.0, start = 0.0, cpu = 0.0, unscaled = 0.0, scaled = 0.0;
-    for (auto _ : state) {
-        double iteration = 0.0;
-        for (std::size_t i = 0; i < missions.size(); ++i) {
-            const std::clock_t c0 = std::clock();
-            // Each play is a fresh start of the program: no log lines or mission state of the last.
-            engine::Log::ClearRing();
-            ResetMissionStatics();
-            app::App game(MissionOptions(true, "longshot-bench-mission", missions[i]));
-            const auto t0 = Clock::now();
-            if (!game.Start(error)) {
-                state.SkipWithError(error.c_str());
-                return;
-            }
-            start += Seconds(t0, Clock::now());
-            std::ostringstream out, err;
-            const std::string name = "sea_mission" + std::to_string(missions[i]) + "_win.play";
-            const int status = game.RunScript(scripts[i], name, out, err);
-            const auto t1 = Clock::now();
-            if (status != 0) {
-                state.SkipWithError((name + " failed: " + err.str()).c_str());
-                return;
-            }
-            iteration += Seconds(t0, t1);
-            cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
-            unscaled += double(game.framesRun()) * game.frameSeconds();
-            scaled += engine::Time::timeAsDouble;
-            game.Shutdown();
+        start += Seconds(t0, Clock::now());
+        std::ostringstream out, err;
+        const int status = game.RunScript(commands, play.script, out, err);
+        const auto t1 = Clock::now();
+        if (status != 0) {
+            state.SkipWithError(("script failed: " + err.str()).c_str());
+            return;
         }
-        state.SetIterationTime(iteration);
-        wall += iteration;
+        state.SetIterationTime(Seconds(t0, t1));
+        wall += Seconds(t0, t1);
+        cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
+        unscaled += double(game.framesRun()) * game.frameSeconds();
+        scaled += engine::Time::timeAsDouble;
+        game.Shutdown();
     }
     const double n = double(state.iterations());
     state.counters["game_s"] = unscaled / n;
-    state.counters["start_ms"] = start / n / double(missions.size()) * 1e3;
+    state.counters["start_ms"] = start / n * 1e3;
     state.counters["x_realtime"] = unscaled / wall;
     state.counters["x_scaled"] = scaled / wall;
     // The same on the processor time the program used: the store's flushes to disk and a busy
@@ -142,12 +144,15 @@ void PlayScripted(benchmark::State& state, const std::vector<int>& missions) {
     state.counters["x_cpu"] = unscaled / cpu;
 }
 
-void BM_SeaMission1Scripted(benchmark::State& state) { PlayScripted(state, {1}); }
+// Mission 1 won as tests/e2e/sea_mission1_win.play wins it, from the scene load to the
+// completed panel.
+void BM_SeaMission1Scripted(benchmark::State& state) { PlayScripted(state, {"sea_mission1_win.play", "GamePlay", 1}); }
 BENCHMARK(BM_SeaMission1Scripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The whole campaign's ten winning scripts together (goal: at least 500x real time).
-void BM_SeaAllMissionsScripted(benchmark::State& state) { PlayScripted(state, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}); }
-BENCHMARK(BM_SeaAllMissionsScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// The ten winning scripts together: the campaign from a fresh install's main menu through all
+// ten missions (each played by its own script) into the City (goal: at least 500x real time).
+void BM_SeaCampaignScripted(benchmark::State& state) { PlayScripted(state, {"sea_campaign.play", "MainMenu", 0}); }
+BENCHMARK(BM_SeaCampaignScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Up to the moment the bullet camera takes over: briefing closed, scope in, first sniper
 // under the reticle, shot fired.
