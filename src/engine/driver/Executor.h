@@ -7,6 +7,7 @@
 // down during the next frame and up in the one after; `touch` begins in the next frame and
 // ends in the one after (the UI sees a tap there); `hold`, `release` and `axis` stay as set.
 // `click`, `slider` and `toggle` act on the UI at once, through its pointer flow.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -16,6 +17,11 @@
 #include "engine/driver/Script.h"
 
 namespace engine::driver {
+
+// Failure messages quote the command and what was found only this far (cut at a character
+// and marked "…"), so one huge line in a script stays a short message.
+inline constexpr std::size_t kQuoteBytes = 200;
+inline constexpr std::size_t kFoundBytes = 2000;
 
 // What the driver needs from the program that runs the game.
 struct Host {
