@@ -51,6 +51,11 @@ inline std::string WriteScratch(const std::string& name, std::string_view bytes)
     return path;
 }
 
+// Forgets what an input logged. A run keeps its log lines in memory, so without this every
+// input that logs looks like a leak to libFuzzer, which then scans the heap after each one
+// (a hundred times slower).
+inline void ForgetLog() { engine::Log::ClearRing(); }
+
 inline std::string_view Text(const uint8_t* data, size_t size) {
     return std::string_view(reinterpret_cast<const char*>(data), size);
 }

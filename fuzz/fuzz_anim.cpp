@@ -69,5 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Clips named by the controller were looked up by name; start every input afresh.
     AnimatorController::ClearCache();
     AnimationClip::ClearCache();
+    fuzzsupport::ForgetLog();
     return 0;
 }

@@ -23,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (BuildList::NameOf(int(i)) != names[i]) Fail("build index and name disagree");
     }
     if (!BuildList::NameOf(int(names.size())).empty() || !BuildList::NameOf(-1).empty()) Fail("a name outside the list");
+    fuzzsupport::ForgetLog();
     return 0;
 }

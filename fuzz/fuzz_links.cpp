@@ -38,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const MenuLinks links = MenuLinks::LoadFile(path, "links.json");
     for (const std::string* link : {&links.store, &links.publisher, &links.privacy})
         if (!link->empty()) CheckPlain(*link);
+    fuzzsupport::ForgetLog();
     return 0;
 }

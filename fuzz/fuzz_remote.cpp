@@ -94,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::filesystem::exists(RemoteSettings::CachePath())) Fail("a damaged cache was left in place");
     }
     RemoteSettings::Reset();
+    fuzzsupport::ForgetLog();
     return 0;
 }

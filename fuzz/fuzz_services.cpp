@@ -38,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [name, rule] : c.placements) Seconds(rule.delay, "a placement's delay");
     if (!c.remoteValues.isObject()) Fail("remote values that are not an object");
     if (HasCredentials(c.remoteUrl)) Fail("an address with a user name or password was taken");
+    fuzzsupport::ForgetLog();
     return 0;
 }
