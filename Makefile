@@ -4,17 +4,28 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := g++ clang cmake make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
   libbullet-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libgtest-dev libgmock-dev \
   libbenchmark-dev xvfb xauth fonts-dejavu-core time
+# libFuzzer's runtime comes with clang only as a recommended package.
+FUZZ_PACKAGES := clang libclang-rt-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 ARGS ?=
+FUZZ_SECONDS ?= 10
 
-.PHONY: deps run build test bench fuzz clean
+.PHONY: deps fuzz-deps run build test bench fuzz fuzz-bench clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# $(call install-missing,PACKAGES): apt-get installs those not installed yet.
+define install-missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+fuzz-deps: deps
+	$(call install-missing,$(FUZZ_PACKAGES))
 
 build: deps
 	@[ -f build/release/CMakeCache.txt ] || cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DLONGSHOT_TESTS=OFF
@@ -37,10 +48,16 @@ bench: deps
 	for b in build/bench/bench/bench_*; do [ -x $$b ] && echo "== $$b" && eval $$wrap $$b; done
 	@[ -x build/bench/longshot ] && sh bench/peak_memory.sh build/bench/longshot || true
 
-fuzz: deps
+fuzz: fuzz-deps
 	@[ -f build/fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLONGSHOT_TESTS=OFF -DLONGSHOT_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS)
-	@echo "fuzzers are in build/fuzz/fuzz/: run one with its corpus, e.g. build/fuzz/fuzz/fuzz_scene fuzz/corpus/fuzz_scene"
+	@echo "fuzzers are in build/fuzz/fuzz/: run one on a copy of its corpus, e.g."
+	@echo "  mkdir -p /tmp/fz && cp fuzz/corpus/fuzz_scene/* /tmp/fz && build/fuzz/fuzz/fuzz_scene /tmp/fz"
+	@echo "'make fuzz-bench' runs each for $(FUZZ_SECONDS) s (FUZZ_SECONDS=N) and prints its inputs per second"
+
+# Each fuzzer for a fixed time on a copy of its seeds; prints the rate, fails on a finding.
+fuzz-bench: fuzz
+	sh fuzz/bench.sh build/fuzz/fuzz fuzz/corpus $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -93,5 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      engine::HandleTable::LiveCount());
         std::abort();
     }
+    // The run keeps log lines in memory; an input's lines would look like a leak to libFuzzer,
+    // which then scans the heap after every input.
+    engine::Log::ClearRing();
     return 0;
 }

@@ -6,9 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -16,12 +14,14 @@
 #include "core/GameManager.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/MixerBackend.h"
+#include "engine/core/Utf8.h"
 #include "engine/driver/Executor.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/InputFile.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Notice.h"
 #include "engine/platform/Platform.h"
@@ -275,21 +275,24 @@ void App::Shutdown() {
 
 namespace {
 
-bool ReadScript(const std::string& source, std::istream& in, std::string& text, std::string& error) {
-    if (source == "-") {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream file(source, std::ios::binary);
-    if (!file) {
-        error = "cannot read script '" + source + "'";
+// Scripts are outside input: bounded, and mended to UTF-8 so the texts they put into the game
+// write out as valid JSON. `total` counts what a script and its includes have read so far.
+bool ReadScript(const std::string& source, std::istream& in, std::size_t& total, std::string& text, std::string& error) {
+    std::string why;
+    const bool read = source == "-" ? InputFile::Read(in, InputFile::kScriptBytes, text, why)
+                                    : InputFile::Read(source, InputFile::kScriptBytes, text, why);
+    const std::string name = source == "-" ? "the script from standard input" : "script '" + source + "'";
+    if (!read) {
+        error = "cannot read " + name + ": " + why;
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "cannot read script '" + source + "'";
+    total += text.size();
+    if (total > InputFile::kScriptTotalBytes) {
+        error = "cannot read " + name + ": the script and its includes come to more than the " +
+                InputFile::SizeText(InputFile::kScriptTotalBytes) + " allowed";
         return false;
     }
+    utf8::Mend(text);
     return true;
 }
 
@@ -310,20 +313,24 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     const std::string scriptName = o.script == "-" ? "<stdin>" : o.script;
     if (!o.script.empty()) {
         std::string text, error;
-        if (!ReadScript(o.script, in, text, error)) {
+        std::size_t total = 0;
+        if (!ReadScript(o.script, in, total, text, error)) {
             err << "longshot: " << error << "\n";
             return 1;
         }
-        const driver::ScriptReader readIncluded = [&in](const std::string& path, std::string& body, std::string& why) {
+        const driver::ScriptReader readIncluded = [&in, &total](const std::string& path, std::string& body,
+                                                                std::string& why) {
             if (path == "-") {
                 why = "standard input cannot be included";
                 return false;
             }
-            return ReadScript(path, in, body, why);
+            return ReadScript(path, in, total, body, why);
         };
         driver::ParseResult parsed = driver::LoadScript(o.script == "-" ? std::string() : o.script, text, readIncluded);
         if (!parsed.ok()) {
-            for (const std::string& e : parsed.errors) err << scriptName << ": " << e << "\n";
+            // Messages quote the script's words; a long line is cut to a short quote.
+            for (const std::string& e : parsed.errors)
+                err << scriptName << ": " << utf8::Clip(e, driver::kFoundBytes) << "\n";
             return 1;
         }
         commands = std::move(parsed.commands);

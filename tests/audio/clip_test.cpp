@@ -114,7 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
                               "zero channels, rate or block size"},
                       BadCase{"cut inside the format chunk", MakeWav(kGood).substr(0, 30), "format chunk too short"},
                       BadCase{"no data chunk", MakeWav(kGood).substr(0, 36), "no data chunk"},
-                      BadCase{"data before format", Corrupt(MakeWav(kGood), 12, "data"), "data chunk before the format chunk"}));
+                      BadCase{"data before format", Corrupt(MakeWav(kGood), 12, "data"), "data chunk before the format chunk"},
+                      // Past the limits the mixer would unpack the whole file for nothing a game needs.
+                      BadCase{"too many channels", MakeWav({1, 300, 8000, 16, 10}), "300 channels, more than the 8 allowed"},
+                      BadCase{"rate too high", MakeWav({1, 1, 500000, 8, 10}), "a rate of 500000 Hz, outside 1 to 384000 Hz"},
+                      BadCase{"too long", MakeWav({1, 1, 8000, 8, 301 * 8000}), "301.0 s long, longer than the 300 s allowed"}));
+
+TEST_F(AudioTest, AFileLargerThanASoundMayBeIsRefusedWithoutReadingIt) {
+    // A sound header in front of 33 MiB (sparse: no room taken on the disk).
+    WriteFile(AudioFile("huge.wav"), MakeWav(kGood));
+    std::filesystem::resize_file(AudioFile("huge.wav"), std::uintmax_t(33) << 20);
+    std::shared_ptr<AudioClip> clip = AudioClip::Load("huge");
+    EXPECT_EQ(clip->path, "");
+    EXPECT_EQ(clip->length, 0.0f);
+    EXPECT_TRUE(Log::Contains("Audio clip \"huge\" cannot be read: " + AudioFile("huge.wav") +
+                              ": larger than the 32 MiB allowed"));
+    EXPECT_EQ(Log::ErrorCount(), 1u);
+}
 
 TEST_F(AudioTest, MissingClipIsReportedOnceAndHasNoLength) {
     std::shared_ptr<AudioClip> clip = AudioClip::Load("ghost");

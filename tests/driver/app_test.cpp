@@ -176,7 +176,7 @@ TEST_F(ProgramTest, ScriptFileWithSyntaxErrorsDoesNotStartTheGame) {
     EXPECT_FALSE(std::filesystem::exists(data));
 
     EXPECT_EQ(Run({"--headless", "--data-dir", data, "--script", dir.File("missing.play")}), 1);
-    EXPECT_EQ(err.str(), "longshot: cannot read script '" + dir.File("missing.play") + "'\n");
+    EXPECT_EQ(err.str(), "longshot: cannot read script '" + dir.File("missing.play") + "': No such file or directory\n");
 }
 
 TEST_F(ProgramTest, ScriptRunsAtTheFpsGiven) {

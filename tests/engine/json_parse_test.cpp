@@ -287,7 +287,7 @@ TEST(JsonParse, EscapesBecomeUtf8) {
         {R"("\udbff\udfff")", "\xF4\x8F\xBF\xBF"},            // highest code point
         {R"("a\u0000b")", std::string("a\0b", 3)},
         {"\"caf\xC3\xA9 \xE2\x82\xAC\"", "caf\xC3\xA9 \xE2\x82\xAC"},  // raw UTF-8 as is
-        {"\"\xFF\xFE\"", "\xFF\xFE"},                          // raw bytes pass through
+        {"\"\xFF\xFE\"", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // bytes that are not UTF-8: U+FFFD each
         {"\"\x7F\"", "\x7F"},
     };
     for (const auto& [text, expected] : cases) {
@@ -337,12 +337,20 @@ TEST_F(JsonFile, ErrorsInsideTheFileHavePositions) {
     EXPECT_EQ(error.column, 3);
 }
 
-TEST_F(JsonFile, UnreadablePaths) {
-    for (const std::string& path : {(dir_ / "missing.json").string(), dir_.string()}) {
+TEST_F(JsonFile, UnreadablePathsSayWhy) {
+    // A file past the limit for asset files (sparse: it takes no room on the disk).
+    const std::string huge = write("huge.json", "{}");
+    std::filesystem::resize_file(huge, (std::uintmax_t(16) << 20) + 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir_ / "missing.json").string(), "cannot read file: No such file or directory"},
+        {dir_.string(), "cannot read file: it is a directory"},
+        {huge, "cannot read file: larger than the 16 MiB allowed"},
+    };
+    for (const auto& [path, message] : cases) {
         Value v(7);
         ParseError error;
         ASSERT_FALSE(ParseFile(path, v, error)) << path;
-        EXPECT_EQ(error.message, "cannot read file");
+        EXPECT_EQ(error.message, message);
         EXPECT_EQ(error.line, 0);
         EXPECT_EQ(v, Value(7));
     }

@@ -30,7 +30,6 @@ Value sampleDocument() {
     root.set("controls", std::string("\x01\x1f\t\n\r\b\f\x7f", 8));
     root.set("unicode", "caf\xC3\xA9 \xF0\x9F\x98\x80");
     root.set("nul", std::string("a\0b", 3));
-    root.set("rawBytes", "\xFF\xC0");
     root.set("min", std::numeric_limits<std::int64_t>::min());
     root.set("max", std::numeric_limits<std::int64_t>::max());
     root.set("third", 1.0 / 3.0);

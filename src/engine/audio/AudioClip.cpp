@@ -1,11 +1,19 @@
 #include "engine/audio/AudioClip.h"
 
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <system_error>
 #include <vector>
 
+#include "engine/platform/InputFile.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Asset.h"
 
@@ -49,7 +57,50 @@ std::vector<std::string> CandidatePaths(std::string_view name) {
     return paths;
 }
 
+// The file open close-on-exec for reading its header; null with an empty error when there is
+// none, with the reason when it cannot be read or is larger than a sound may be.
+class FdStream : public std::istream {
+public:
+    explicit FdStream(int fd) : std::istream(nullptr), buf_(fd, std::ios::in | std::ios::binary) { rdbuf(&buf_); }
+
+private:
+    __gnu_cxx::stdio_filebuf<char> buf_;  // closes the descriptor
+};
+
+std::unique_ptr<std::istream> OpenSound(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) error = std::error_code(errno, std::generic_category()).message();
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "it is a directory" : "not a plain file";
+        ::close(fd);
+        return nullptr;
+    }
+    if (std::uintmax_t(st.st_size) > InputFile::kSoundBytes) {
+        error = "larger than the " + InputFile::SizeText(InputFile::kSoundBytes) + " allowed";
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FdStream>(fd);
+}
+
 }  // namespace
+
+std::string SoundFileProblem(const SoundFileInfo& info) {
+    if (info.channels < 1 || info.channels > kMaxSoundChannels)
+        return std::to_string(info.channels) + " channels, more than the " + std::to_string(kMaxSoundChannels) + " allowed";
+    if (info.frequency < 1 || info.frequency > kMaxSoundRate)
+        return "a rate of " + std::to_string(info.frequency) + " Hz, outside 1 to " + std::to_string(kMaxSoundRate) + " Hz";
+    if (!(info.length <= kMaxSoundSeconds)) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", info.length);
+        return std::string(seconds) + " s long, longer than the " + std::to_string(int(kMaxSoundSeconds)) + " s allowed";
+    }
+    return {};
+}
 
 std::string AudioClip::GeneratedFolder() {
 #ifdef LONGSHOT_GENERATED_AUDIO
@@ -194,12 +245,16 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
     std::string problem;
     for (const std::string& path : CandidatePaths(name)) {
         const std::string_view ext = std::string_view(path).substr(path.size() - 4);
-        std::ifstream in(path, std::ios::binary);
-        if (!in) continue;
         std::string error;
+        std::unique_ptr<std::istream> in = OpenSound(path, error);
+        if (!in) {
+            if (!error.empty()) problem = path + ": " + error;
+            continue;
+        }
         const bool wav = ext == ".wav";
-        const std::optional<SoundFileInfo> info = wav ? ReadWavInfo(in, error) : ReadOggInfo(in, error);
-        if (!info) {
+        std::optional<SoundFileInfo> info = wav ? ReadWavInfo(*in, error) : ReadOggInfo(*in, error);
+        if (info) error = SoundFileProblem(*info);
+        if (!info || !error.empty()) {
             problem = path + ": " + error;
             continue;
         }

@@ -21,8 +21,9 @@ public:
     std::string path;      // the file it came from; empty when none was found
     bool lengthKnown = true;
 
-    // The clip of that name, loaded once and shared. A missing or unreadable file logs one
-    // error and gives a clip of length 0, so the game goes on without the sound.
+    // The clip of that name, loaded once and shared. A missing, unreadable or too large file
+    // (InputFile::kSoundBytes, or past the limits below) logs one error and gives a clip of
+    // length 0 without a file, so the game goes on without the sound.
     static std::shared_ptr<AudioClip> Load(std::string_view name);
     // A clip made in code (tones, tests).
     static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int channels = 1,
@@ -40,6 +41,15 @@ struct SoundFileInfo {
     double length = 0.0;
     bool lengthKnown = true;
 };
+
+// Sound files past these are refused with the file and the limit in the log: the mixer unpacks
+// a whole file into memory, so a broken or hostile header must not make it unpack gigabytes.
+inline constexpr int kMaxSoundChannels = 8;
+inline constexpr int kMaxSoundRate = 384000;
+inline constexpr double kMaxSoundSeconds = 300.0;
+
+// Empty when a file of these facts may be loaded, else why not (naming the limit).
+std::string SoundFileProblem(const SoundFileInfo& info);
 
 // Reads the header of a RIFF/WAVE file (PCM or float, any chunk order). Fails with a reason on
 // anything else or a truncated header.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/platform/InputFile.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -118,8 +119,17 @@ MixerAudioBackend::~MixerAudioBackend() {
 Mix_Chunk* MixerAudioBackend::Decode(const AudioClip& clip) {
     if (clip.path.empty()) return nullptr;  // the clip's load already said why
     if (auto it = cache_.find(clip.path); it != cache_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
-    if (!chunk) Log::Error("Audio: cannot decode " + clip.path + ": " + Mix_GetError());
+    // Read by us, bounded and close-on-exec, then unpacked from memory.
+    std::string bytes, why;
+    Mix_Chunk* chunk = nullptr;
+    if (!InputFile::Read(clip.path, InputFile::kSoundBytes, bytes, why)) {
+        Log::Error("Audio: cannot read " + clip.path + ": " + why);
+    } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()))) {
+        chunk = Mix_LoadWAV_RW(rw, 1);
+        if (!chunk) Log::Error("Audio: cannot decode " + clip.path + ": " + Mix_GetError());
+    } else {
+        Log::Error("Audio: cannot decode " + clip.path + ": " + SDL_GetError());
+    }
     cache_.emplace(clip.path, chunk);  // a failure is remembered, so it is reported once
     return chunk;
 }

@@ -3,12 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <unordered_set>
 #include <utility>
+
+#include "engine/core/Utf8.h"
+#include "engine/platform/InputFile.h"
 
 namespace engine::json {
 
@@ -416,11 +417,21 @@ struct Parser {
         ++p;
         for (;;) {
             const char* run = p;
-            while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+            while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
+                   static_cast<unsigned char>(*p) < 0x80)
                 ++p;
             out.append(run, p);
             if (p >= end) return failAt(startLine, startColumn, "unterminated string");
             char c = *p;
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                // Outside text may not be UTF-8; what is not becomes U+FFFD here, once.
+                bool valid = false;
+                const std::size_t n = utf8::Next(std::string_view(p, static_cast<std::size_t>(end - p)), 0, valid);
+                if (valid) out.append(p, n);
+                else out += utf8::kReplacement;
+                p += n;
+                continue;
+            }
             if (c == '"') {
                 ++p;
                 return true;
@@ -590,18 +601,9 @@ bool Parse(std::string_view text, Value& out, ParseError& error) {
 }
 
 bool ParseFile(const std::string& path, Value& out, ParseError& error) {
-    std::error_code ec;
-    std::string text;
-    bool read = false;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            read = !in.bad();
-        }
-    }
-    if (!read) {
-        error = ParseError{"cannot read file", 0, 0};
+    std::string text, why;
+    if (!InputFile::Read(path, InputFile::kAssetBytes, text, why)) {
+        error = ParseError{"cannot read file: " + why, 0, 0};
         return false;
     }
     return Parse(text, out, error);
@@ -619,7 +621,19 @@ void writeString(std::string& out, std::string_view s) {
     const char* stop = s.data() + s.size();
     for (const char* c = run; c < stop; ++c) {
         unsigned char u = static_cast<unsigned char>(*c);
-        if (u >= 0x20 && u != '"' && u != '\\') continue;
+        if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') continue;
+        if (u >= 0x80) {
+            // Strings made in code are mended too, so the output is always valid UTF-8.
+            bool valid = false;
+            const std::size_t n = utf8::Next(std::string_view(c, static_cast<std::size_t>(stop - c)), 0, valid);
+            if (!valid) {
+                out.append(run, c);
+                out += utf8::kReplacement;
+                run = c + n;
+            }
+            c += n - 1;
+            continue;
+        }
         out.append(run, c);
         run = c + 1;
         switch (u) {

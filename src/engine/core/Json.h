@@ -146,18 +146,20 @@ struct ParseError {
 inline constexpr int kMaxDepth = 256;
 
 // Standard JSON plus comments and trailing commas. Numbers without fraction or exponent that
-// fit in 64 bits are Int, all others Float. Bytes of 0x80 and above inside strings are
-// copied as they stand; \u escapes become UTF-8 and must pair surrogates properly. A leading
-// UTF-8 byte order mark is skipped. On failure `out` is left untouched and `error` names the
-// first problem and where it is.
+// fit in 64 bits are Int, all others Float. UTF-8 inside strings is kept as it stands and
+// bytes that are not UTF-8 become U+FFFD, so every string read is valid UTF-8; \u escapes
+// become UTF-8 and must pair surrogates properly. A leading UTF-8 byte order mark is skipped.
+// On failure `out` is left untouched and `error` names the first problem and where it is.
 bool Parse(std::string_view text, Value& out, ParseError& error);
 
-// Reads and parses a whole file; an unreadable file gives "cannot read file" at line 0.
+// Reads and parses a whole file of at most InputFile::kAssetBytes; a file that cannot be read
+// gives "cannot read file: <why>" at line 0.
 bool ParseFile(const std::string& path, Value& out, ParseError& error);
 
 // Compact when indent < 0, else one element or member per line indented by `indent` spaces.
 // Floats are written in their shortest form that reads back to the same double, always with
-// a '.' or an exponent; NaN and infinities have no JSON form and are written as null.
+// a '.' or an exponent; NaN and infinities have no JSON form and are written as null. Bytes
+// of a string that are not UTF-8 are written as U+FFFD, so the output is always valid JSON.
 std::string Write(const Value& value, int indent = -1);
 
 }  // namespace engine::json

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "engine/core/Utf8.h"
 #include "engine/driver/Actions.h"
 #include "engine/driver/Conditions.h"
 #include "engine/driver/Targets.h"
@@ -25,8 +26,8 @@ int Executor::Run(const std::vector<Command>& commands) {
     for (const Command& c : commands) {
         const std::string problem = Execute(c);
         if (!problem.empty()) {
-            err_ << (c.file.empty() ? scriptName_ : c.file) << ":" << c.line << ": " << FormatCommand(c) << ": " << problem
-                 << std::endl;
+            err_ << (c.file.empty() ? scriptName_ : c.file) << ":" << c.line << ": "
+                 << utf8::Clip(FormatCommand(c), kQuoteBytes) << ": " << utf8::Clip(problem, kFoundBytes) << std::endl;
             return 1;
         }
         if (quit_) break;

@@ -15,6 +15,7 @@
 // away later is taken back, as a lifted finger; the next `hold` presses anew. `release` and
 // `axis NAME 0` always work. `aim` turns the view as a drag on the look pad would, so it
 // fails while the scene has a look pad ("Joystick Look X"/"Joystick Look Y") that cannot be used.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -24,6 +25,11 @@
 #include "engine/driver/Script.h"
 
 namespace engine::driver {
+
+// Failure messages quote the command and what was found only this far (cut at a character
+// and marked "…"), so one huge line in a script stays a short message.
+inline constexpr std::size_t kQuoteBytes = 200;
+inline constexpr std::size_t kFoundBytes = 2000;
 
 // What the driver needs from the program that runs the game.
 struct Host {

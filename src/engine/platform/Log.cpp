@@ -54,7 +54,7 @@ bool OpenFile(const std::string& path) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = std::fopen(path.c_str(), "a");
+    s.file = std::fopen(path.c_str(), "ae");  // "e": close-on-exec, no program we start inherits it
     return s.file != nullptr;
 }
 

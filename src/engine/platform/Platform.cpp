@@ -1,15 +1,11 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <system_error>
 
 #include "engine/platform/Log.h"
-
-extern char** environ;
 
 namespace engine::Platform {
 namespace {
@@ -17,9 +13,6 @@ namespace {
 struct State {
     std::string dataDir;
     bool dataDirReady = false;
-    bool externalLinks = false;
-    std::vector<std::string> openedLinks;
-    std::vector<pid_t> browsers;  // launched link openers not yet reaped
     bool quitRequested = false;
 };
 
@@ -39,26 +32,6 @@ std::string systemDataDir() {
     SDL_free(pref);
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
-}
-
-// Link openers run on their own; collect the ones that have finished so none stays a zombie.
-void reapBrowsers() {
-    auto& list = state().browsers;
-    std::erase_if(list, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-
-void launchBrowser(const std::string& url) {
-    reapBrowsers();
-    char program[] = "xdg-open";
-    std::string arg = url;
-    char* argv[] = {program, arg.data(), nullptr};
-    pid_t pid = 0;
-    const int err = ::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
-    if (err != 0) {
-        Log::Error("Cannot open link " + url + ": " + std::error_code(err, std::generic_category()).message());
-        return;
-    }
-    state().browsers.push_back(pid);
 }
 
 }  // namespace
@@ -87,23 +60,6 @@ std::string DataPath(std::string_view fileName) {
     path.append(fileName);
     return path;
 }
-
-bool OpenURL(std::string_view url) {
-    const std::string problem = LinkProblem(url);
-    if (!problem.empty()) {
-        Log::Warning("Refusing to open link: " + problem);
-        return false;
-    }
-    std::string link(url);
-    Log::Info("Open link: " + link);
-    state().openedLinks.push_back(link);
-    if (state().externalLinks) launchBrowser(link);
-    return true;
-}
-
-void SetExternalLinksEnabled(bool enabled) { state().externalLinks = enabled; }
-const std::vector<std::string>& OpenedLinks() { return state().openedLinks; }
-void ClearOpenedLinks() { state().openedLinks.clear(); }
 
 void Quit() { state().quitRequested = true; }
 bool QuitRequested() { return state().quitRequested; }

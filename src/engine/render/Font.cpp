@@ -4,8 +4,11 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -103,6 +106,22 @@ std::string NamedFontPath(std::string_view name) {
     return path;
 }
 
+// The library keeps the file open while the font lives; opened close-on-exec, so a program
+// the game starts (the link opener) does not inherit it.
+TTF_Font* OpenFont(const std::string& path, int pixelSize) {
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (!file) {
+        SDL_SetError("%s", std::strerror(errno));
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+    if (!rw) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return TTF_OpenFontRW(rw, 1, pixelSize);
+}
+
 }  // namespace
 
 TTF_Font* Fonts::Get(std::string_view name, int pixelSize, FontStyle style) {
@@ -115,7 +134,7 @@ TTF_Font* Fonts::Get(std::string_view name, int pixelSize, FontStyle style) {
     std::string path = NamedFontPath(name);
     const bool named = !path.empty();
     if (!named) path = bold ? kDefaultBold : kDefaultRegular;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* font = OpenFont(path, pixelSize);
     if (!font && !named) {
         ReportOnce("open:" + path, "Fonts: cannot open " + path + ": " + TTF_GetError());
         return nullptr;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace engine::Png {
 
@@ -46,8 +48,8 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
     Put32(png, Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
 }
 
-bool Fail(std::string* error, const char* why) {
-    if (error) *error = why;
+bool Fail(std::string* error, std::string why) {
+    if (error) *error = std::move(why);
     return false;
 }
 
@@ -128,15 +130,13 @@ constexpr uint16_t kDistBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65,
 constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
                                     7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-// Decoded images are never larger than this; a stream claiming more is refused.
-constexpr std::size_t kMaxOutput = std::size_t(256) << 20;
-
-bool InflateBlock(BitReader& br, const Huffman& lit, const Huffman& dist, std::vector<uint8_t>& out, std::string* error) {
+bool InflateBlock(BitReader& br, const Huffman& lit, const Huffman& dist, std::vector<uint8_t>& out, std::size_t maxBytes,
+                  std::string* error) {
     for (;;) {
         const int sym = lit.Decode(br);
         if (sym < 0) return Fail(error, "damaged compressed data");
         if (sym < 256) {
-            if (out.size() >= kMaxOutput) return Fail(error, "image data too large");
+            if (out.size() >= maxBytes) return Fail(error, "image data too large");
             out.push_back(uint8_t(sym));
         } else if (sym == 256) {
             return true;
@@ -149,7 +149,7 @@ bool InflateBlock(BitReader& br, const Huffman& lit, const Huffman& dist, std::v
             const std::size_t d = kDistBase[di] + br.Get(kDistExtra[di]);
             if (br.overrun) return Fail(error, "compressed data ends early");
             if (d > out.size()) return Fail(error, "damaged compressed data");
-            if (out.size() + len > kMaxOutput) return Fail(error, "image data too large");
+            if (out.size() + len > maxBytes) return Fail(error, "image data too large");
             const std::size_t from = out.size() - d;
             for (std::size_t i = 0; i < len; ++i) out.push_back(out[from + i]);
         }
@@ -200,7 +200,7 @@ uint32_t Crc32(const uint8_t* data, std::size_t size, uint32_t crc) {
     return crc ^ 0xFFFFFFFFu;
 }
 
-bool Inflate(std::string_view z, std::vector<uint8_t>& out, std::string* error) {
+bool Inflate(std::string_view z, std::vector<uint8_t>& out, std::string* error, std::size_t maxBytes) {
     out.clear();
     const auto* p = reinterpret_cast<const uint8_t*>(z.data());
     if (z.size() < 6) return Fail(error, "compressed data too short");
@@ -220,7 +220,7 @@ bool Inflate(std::string_view z, std::vector<uint8_t>& out, std::string* error) 
             br.pos += 4;
             if ((len ^ 0xFFFFu) != nlen) return Fail(error, "damaged compressed data");
             if (br.pos + len > br.size) return Fail(error, "compressed data ends early");
-            if (out.size() + len > kMaxOutput) return Fail(error, "image data too large");
+            if (out.size() + len > maxBytes) return Fail(error, "image data too large");
             out.insert(out.end(), br.p + br.pos, br.p + br.pos + len);
             br.pos += len;
         } else if (type == 1) {
@@ -237,10 +237,10 @@ bool Inflate(std::string_view z, std::vector<uint8_t>& out, std::string* error) 
                 h.second.Build(d, 30);
                 return h;
             }();
-            if (!InflateBlock(br, fixed.first, fixed.second, out, error)) return false;
+            if (!InflateBlock(br, fixed.first, fixed.second, out, maxBytes, error)) return false;
         } else if (type == 2) {
             Huffman lit, dist;
-            if (!DynamicTables(br, lit, dist, error) || !InflateBlock(br, lit, dist, out, error)) return false;
+            if (!DynamicTables(br, lit, dist, error) || !InflateBlock(br, lit, dist, out, maxBytes, error)) return false;
         } else {
             return Fail(error, "damaged compressed data");
         }
@@ -299,7 +299,7 @@ int Paeth(int a, int b, int c) {
 
 }  // namespace
 
-bool Decode(std::string_view bytes, Image& out, std::string* error) {
+bool Decode(std::string_view bytes, Image& out, std::string* error, std::size_t maxPixels) {
     out = Image{};
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     if (bytes.size() < 8 || std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) != 0) return Fail(error, "not a PNG file");
@@ -335,7 +335,10 @@ bool Decode(std::string_view bytes, Image& out, std::string* error) {
         }
         pos += 12 + len;
     }
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) return Fail(error, "bad PNG size");
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return Fail(error, "bad PNG size");
+    if (std::size_t(width) * height > maxPixels)
+        return Fail(error, "PNG of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than the " +
+                               std::to_string(maxPixels) + " pixels allowed");
     int channels = 0;
     switch (colorType) {
         case 0: channels = 1; break;
@@ -349,10 +352,11 @@ bool Decode(std::string_view bytes, Image& out, std::string* error) {
     if (!depthOk) return Fail(error, "unsupported PNG bit depth");
     if (colorType == 3 && palette.empty()) return Fail(error, "PNG palette missing");
 
-    std::vector<uint8_t> raw;
-    if (!Inflate(idat, raw, error)) return false;
     const std::size_t bpp = std::max<std::size_t>(1, std::size_t(channels * depth) / 8);  // filter step in bytes
     const std::size_t stride = (std::size_t(width) * std::size_t(channels) * std::size_t(depth) + 7) / 8;
+    // The rows are all the stream may hold, so a hostile stream cannot unpack beyond them.
+    std::vector<uint8_t> raw;
+    if (!Inflate(idat, raw, error, (stride + 1) * height)) return false;
     if (raw.size() < (stride + 1) * height) return Fail(error, "PNG image data too short");
 
     std::vector<uint8_t> prev(stride, 0), cur(stride);

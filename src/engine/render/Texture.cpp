@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/InputFile.h"
 #include "engine/platform/Log.h"
 #include "engine/render/DriverAllocations.h"
 #include "engine/render/Gl.h"
@@ -125,11 +126,10 @@ Texture* Texture::Find(std::string_view name) {
     if (const std::string problem = NameProblem(name); !problem.empty()) return standIn(problem);
     const std::string path = Directory() + "/" + std::string(name) + ".png";
     if (!Files::Exists(path)) return standIn("no file " + path);
-    const auto bytes = Files::ReadAll(path);
-    if (!bytes) return standIn("cannot read " + path);
+    std::string bytes, error;
+    if (!InputFile::Read(path, InputFile::kImageBytes, bytes, error)) return standIn("cannot read " + path + ": " + error);
     Png::Image img;
-    std::string error;
-    if (!Png::Decode(*bytes, img, &error)) return standIn(path + ": " + error);
+    if (!Png::Decode(bytes, img, &error, kMaxPixels)) return standIn(path + ": " + error);
     return Register(std::string(name), img.width, img.height, std::move(img.rgba));
 }
 

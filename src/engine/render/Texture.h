@@ -2,6 +2,7 @@
 // Pictures for materials and GUI drawing. Named textures come from
 // assets/textures/NAME.png and are loaded once; a missing or unreadable one is logged once
 // and stands in as plain white so the scene still draws.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,9 +38,13 @@ public:
     // Replaces the pixels (the GPU copy follows at the next use).
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
 
+    // Texture files hold at most this many pixels (2048 x 2048, 16 MiB of RGBA, what a phone
+    // takes in its stride); a larger one is refused before it is unpacked.
+    static constexpr std::size_t kMaxPixels = std::size_t(2048) * 2048;
+
     // The texture named `name` (no extension; sub-folders with '/'). Never null: unknown names
-    // give a white stand-in, with one log line per name. "Default-Particle" is a soft dot
-    // made in code.
+    // give a white stand-in, with one log line per name (a file that cannot be read, is not a
+    // PNG or is too large among them). "Default-Particle" is a soft dot made in code.
     static Texture* Find(std::string_view name);
     // A 1x1 opaque white picture (an untextured material samples this).
     static Texture* White();

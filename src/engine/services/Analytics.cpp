@@ -31,7 +31,7 @@ bool AnalyticsJournal::Open(const std::string& path) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = std::fopen(path.c_str(), "a");
+    s.file = std::fopen(path.c_str(), "ae");  // "e": close-on-exec, no program we start inherits it
     s.path = path;
     if (!s.file) Log::Error("Cannot open analytics journal " + path);
     return s.file != nullptr;

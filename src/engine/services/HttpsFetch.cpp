@@ -1,10 +1,13 @@
 #include "engine/services/HttpsFetch.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+
+#include "engine/core/Utf8.h"
 
 namespace engine::services {
 namespace {
@@ -32,7 +35,38 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->cancel && t->cancel->load() ? 1 : 0;
 }
 
+// The connection is close-on-exec like every file of the game.
+int OnSocket(void*, curl_socket_t fd, curlsocktype) {
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    return CURL_SOCKOPT_OK;
+}
+
+// Where the host part of an address (after "scheme://") ends.
+std::size_t AuthorityEnd(std::string_view url, std::size_t start) {
+    const std::size_t end = url.find_first_of("/?#", start);
+    return end == std::string_view::npos ? url.size() : end;
+}
+
 }  // namespace
+
+bool HasCredentials(std::string_view url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return false;
+    const std::size_t start = scheme + 3;
+    return url.substr(0, AuthorityEnd(url, start)).find('@', start) != std::string_view::npos;
+}
+
+std::string AddressForLog(std::string_view url) {
+    std::string shown(url);
+    if (const std::size_t scheme = url.find("://"); scheme != std::string_view::npos) {
+        const std::size_t start = scheme + 3;
+        const std::size_t at = url.substr(0, AuthorityEnd(url, start)).rfind('@');
+        if (at != std::string_view::npos && at >= start)
+            shown = std::string(url.substr(0, start)) + "***" + std::string(url.substr(at));
+    }
+    return utf8::Mended(utf8::Clip(shown, 200));
+}
 
 std::string FetchAddressProblem(std::string_view url) {
     std::string lower(url.substr(0, std::min<std::size_t>(url.size(), 8)));
@@ -42,6 +76,7 @@ std::string FetchAddressProblem(std::string_view url) {
     if (url.size() > 2048) return "the address is too long";
     for (unsigned char c : url)
         if (c <= ' ' || c >= 0x7f) return "the address contains blanks or control characters";
+    if (HasCredentials(url)) return std::string(kCredentialsRefused);
     return {};
 }
 
@@ -82,6 +117,7 @@ FetchResult HttpsGet(const std::string& url, double timeout, std::size_t maxByte
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, OnSocket);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Longshot");
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);

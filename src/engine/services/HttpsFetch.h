@@ -15,8 +15,16 @@ struct FetchResult {
     std::string error;  // why it failed, for the log
 };
 
-// Empty when the address may be fetched, else why not (only plain https:// addresses pass).
+// Empty when the address may be fetched, else why not (only plain https:// addresses pass;
+// one with a user name or password in it is refused, so they are never sent).
 std::string FetchAddressProblem(std::string_view url);
+// True when the address carries a user name or password before its host.
+bool HasCredentials(std::string_view url);
+inline constexpr std::string_view kCredentialsRefused =
+    "the address holds a user name or password (user:password@host), which the game never sends";
+// The address as messages may show it: a user name and password cut out ("https://***@host"),
+// a long one clipped.
+std::string AddressForLog(std::string_view url);
 
 // Sets up the transfer library once; call on the main thread before the first HttpsGet.
 void HttpsInit();

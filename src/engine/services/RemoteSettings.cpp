@@ -10,6 +10,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/InputFile.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/HttpsFetch.h"
@@ -49,12 +50,15 @@ State& state() {
 std::optional<json::Value> ReadCache() {
     const std::string path = RemoteSettings::CachePath();
     if (!Files::Exists(path)) return std::nullopt;
-    std::optional<std::string> text = Files::ReadAll(path);
-    if (!text) return std::nullopt;
+    std::string text, why;
+    if (!InputFile::Read(path, InputFile::kSettingsBytes, text, why)) {
+        Log::Warning("RemoteSettings: cannot read the cache " + path + " (" + why + "); not using it");
+        return std::nullopt;
+    }
     json::Value doc;
     json::ParseError error;
     const json::Value* values = nullptr;
-    if (json::Parse(*text, doc, error)) values = doc.find("values");
+    if (json::Parse(text, doc, error)) values = doc.find("values");
     if (!values || !values->isObject()) {
         Files::MoveAside(path, "the remote settings cache is damaged");
         return std::nullopt;
@@ -111,15 +115,8 @@ void StartHttpsFetch(const std::string& url, double timeout) {
         if (cancel->load()) return;
         ServiceLoop::PostFromWorker([r = std::move(r), serial, url] {
             if (state().serial != serial) return;
-            if (r.ok) {
-                json::Value doc;
-                json::ParseError error;
-                if (json::Parse(r.body, doc, error) && doc.isObject()) return CompleteRemote(std::move(doc));
-                Log::Warning("RemoteSettings: the answer of " + url + " is not a JSON object (line " +
-                             std::to_string(error.line) + ": " + error.message + ")");
-            } else {
-                Log::Warning("RemoteSettings: fetching " + url + " failed: " + r.error);
-            }
+            if (r.ok) return RemoteSettings::TakeAnswer(url, r.body);
+            Log::Warning("RemoteSettings: fetching " + AddressForLog(url) + " failed: " + r.error);
             CompleteOffline();
         });
     });
@@ -158,7 +155,7 @@ void RemoteSettings::FetchConfigs(const UserAttributes&, const AppAttributes&) {
     };
     if (!c.remoteUrl.empty()) {
         if (std::string problem = FetchAddressProblem(c.remoteUrl); !problem.empty()) {
-            Log::Error("RemoteSettings: not fetching '" + c.remoteUrl + "': " + problem);
+            Log::Error("RemoteSettings: not fetching '" + AddressForLog(c.remoteUrl) + "': " + problem);
             return later(CompleteOffline);
         }
         return StartHttpsFetch(c.remoteUrl, c.remoteTimeout);
@@ -173,6 +170,15 @@ void RemoteSettings::FetchConfigs(const UserAttributes&, const AppAttributes&) {
             Complete(ConfigOrigin::Cached, cached ? std::move(*cached) : values, false);
         });
     }
+}
+
+void RemoteSettings::TakeAnswer(std::string_view address, std::string_view body) {
+    json::Value doc;
+    json::ParseError error;
+    if (json::Parse(body, doc, error) && doc.isObject()) return CompleteRemote(std::move(doc));
+    Log::Warning("RemoteSettings: the answer of " + AddressForLog(address) + " is not a JSON object (line " +
+                 std::to_string(error.line) + ": " + error.message + ")");
+    CompleteOffline();
 }
 
 bool RemoteSettings::GetBool(std::string_view key, bool defaultValue) {

@@ -35,6 +35,11 @@ public:
     // the main thread (certificate checked, time-limited, only https:// addresses).
     static void FetchConfigs(const UserAttributes& user, const AppAttributes& app);
 
+    // The body of a fetch's answer, taken on the main thread: a JSON object becomes this run's
+    // values and the cache; anything else is logged and the fetch ends as failed (the cache's
+    // values, else none). `address` only names the server in the log.
+    static void TakeAnswer(std::string_view address, std::string_view body);
+
     static bool GetBool(std::string_view key, bool defaultValue = false);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static int GetInt(std::string_view key, int defaultValue = 0);

@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/InputFile.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Assets.h"
+#include "engine/services/HttpsFetch.h"
 
 namespace engine::services {
 namespace {
@@ -146,8 +148,10 @@ public:
             Choice(*remote, "origin", "remoteSettings", modes, c_.remoteMode);
             if (const json::Value* values = Object(*remote, "values", "remoteSettings")) c_.remoteValues = *values;
             if (const json::Value* url = remote->find("url")) {
-                if (url->isString()) c_.remoteUrl = url->asString();
-                else Problem(*url, "remoteSettings.url", "expected a text");
+                if (!url->isString()) Problem(*url, "remoteSettings.url", "expected a text");
+                else if (HasCredentials(url->asString()))
+                    Problem(*url, "remoteSettings.url", kCredentialsRefused);  // the address itself is never logged
+                else c_.remoteUrl = url->asString();
             }
             Unknown(*remote, "remoteSettings", {"delay", "timeout", "origin", "values", "url"});
         }
@@ -171,12 +175,12 @@ private:
 
 void ApplyFile(const std::string& path, const std::string& name) {
     if (!Files::Exists(path)) return;
-    std::optional<std::string> text = Files::ReadAll(path);
-    if (!text) {
-        Log::Error(name + ": cannot read the service settings; using the defaults");
+    std::string text, why;
+    if (!InputFile::Read(path, InputFile::kSettingsBytes, text, why)) {
+        Log::Error(name + ": cannot read the service settings (" + why + "); using the defaults");
         return;
     }
-    ServiceSettings::Apply(*text, name);
+    ServiceSettings::Apply(text, name);
 }
 
 }  // namespace
