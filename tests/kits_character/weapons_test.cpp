@@ -130,7 +130,9 @@ TEST_F(Weapons, ABusyWeaponStaysInHandUntilItIsFree) {
         EXPECT_EQ(busy, s.busyAfter);
         EXPECT_EQ(holder->currentWeapon, s.current);
         EXPECT_EQ(holder->holstered(), s.holstered);
-        if (!s.holstered) EXPECT_EQ(Active(), std::vector<std::string>{s.current == 0 ? "Knife" : s.current == 2 ? "Rifle" : "Grenades"});
+        if (!s.holstered) {
+            EXPECT_EQ(Active(), std::vector<std::string>{s.current == 0 ? "Knife" : s.current == 2 ? "Rifle" : "Grenades"});
+        }
     }
 
     // No off-hand grenade while busy: it would put the rifle away for a moment.

@@ -149,7 +149,9 @@ TEST_F(RifleZoomTest, TheReadOutFollowsTheZoomWhicheverInputSetIt) {
         else rig.gun->SetActive(false);
         if (op != "away") Frames(1);
         EXPECT_EQ(ui->ZoomText->text, s.text) << op << " to " << s.text;
-        if (rig.gun->Zooming) EXPECT_NE(ui->ZoomText->text, "0X") << op;
+        if (rig.gun->Zooming) {
+            EXPECT_NE(ui->ZoomText->text, "0X") << op;
+        }
     }
 }
 
