@@ -2,6 +2,8 @@
 // particles, trails and lines. These tests run headless (no window is opened).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -226,6 +228,37 @@ TEST_F(HeadlessRender, LineRibbonsFaceTheCameraWithWidthsAndColoursAlongTheLine)
     EXPECT_FALSE(line->BuildGeometry(*cam, out));
     Bounds b;
     EXPECT_FALSE(line->GetWorldBounds(b));
+}
+
+// The world box is kept between frames for a renderer that stands still; every move, turn,
+// scale or mesh change must still show at once.
+TEST_F(HeadlessRender, TheWorldBoxFollowsEveryChange) {
+    GameObject* box = Primitive("Box", "Cube", {0, 0, 10});
+    auto* mr = box->GetComponent<MeshRenderer>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector3 center, extents;
+    };
+    const Step steps[] = {
+        {"as placed", [] {}, {0, 0, 10}, {0.5f, 0.5f, 0.5f}},
+        {"moved", [&] { box->transform()->SetPosition({3, 0, 10}); }, {3, 0, 10}, {0.5f, 0.5f, 0.5f}},
+        {"scaled", [&] { box->transform()->SetLocalScale({2, 1, 1}); }, {3, 0, 10}, {1.0f, 0.5f, 0.5f}},
+        {"turned", [&] { box->transform()->SetRotation(Quaternion::Euler(0, 90, 0)); }, {3, 0, 10}, {0.5f, 0.5f, 1.0f}},
+        {"other mesh", [&] { box->GetComponent<MeshFilter>()->mesh = "Plane"; }, {3, 0, 10}, {5.0f, 0.0f, 10.0f}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        Bounds b;
+        ASSERT_TRUE(mr->GetWorldBounds(b)) << s.what;
+        EXPECT_TRUE(b.center == s.center) << s.what;
+        EXPECT_NEAR(b.extents.x, s.extents.x, 1e-4f) << s.what;
+        EXPECT_NEAR(b.extents.y, s.extents.y, 1e-4f) << s.what;
+        EXPECT_NEAR(b.extents.z, s.extents.z, 1e-4f) << s.what;
+        Bounds again;
+        mr->GetWorldBounds(again);
+        EXPECT_TRUE(again.center == b.center && again.extents == b.extents) << s.what;
+    }
 }
 
 TEST_F(HeadlessRender, ScreenshotWithoutAWindowFailsClearly) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,9 +45,16 @@ struct Axis {
     }
 };
 
+// Looked up by name many times a frame (every control the game reads): hashed, and found by
+// a string_view without making a string.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Controls {
-    std::map<std::string, Button, std::less<>> buttons;
-    std::map<std::string, Axis, std::less<>> axes;
+    std::unordered_map<std::string, Button, NameHash, std::equal_to<>> buttons;
+    std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes;
 };
 
 Controls& C() {

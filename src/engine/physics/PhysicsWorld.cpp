@@ -54,6 +54,23 @@ struct StaticAwareBroadphase final : btDbvtBroadphase {
     }
 };
 
+// Contacts are reported where a step moves a body or a trigger is touched (Contacts below): a
+// pair of colliders that are both fixed or kinematic and both solid can report nothing, so
+// Bullet need not work out where they touch. (Rays and sweeps do not use the pairs.)
+struct ReportablePairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!a || !b) return true;
+        const auto sensor = [](const btCollisionObject* o) {
+            return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        };
+        return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject() || sensor(a) || sensor(b);
+    }
+};
+
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
@@ -87,6 +104,8 @@ PhysicsWorld::PhysicsWorld() {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
+    static ReportablePairs reportable;
+    world_->getPairCache()->setOverlapFilterCallback(&reportable);
     // Static objects are moved by hand (Sync); Bullet need not refresh their boxes each step.
     world_->setForceUpdateAllAabbs(false);
 }

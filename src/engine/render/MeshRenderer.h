@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -34,6 +36,19 @@ class MeshRenderer : public Renderer {
 public:
     bool GetWorldBounds(Bounds& out) const override;
     const Mesh* meshToDraw() const override;
+
+private:
+    // The world box last worked out and what it came from: most renderers stand still, and
+    // the box is asked for every frame.
+    struct BoundsCache {
+        const Mesh* mesh = nullptr;
+        uint32_t version = 0;
+        Bounds local;
+        Vector3 position, scale;
+        Quaternion rotation;
+        Bounds box;
+    };
+    mutable BoundsCache cache_;
 };
 
 }  // namespace engine

@@ -301,31 +301,30 @@ void RenderSystem::Render() {
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    // Each renderer's world box once a frame, whatever the number of cameras.
+    // Each renderer's world box at most once a frame, whatever the number of cameras, and only
+    // when a camera gets as far as asking for it (headless, one camera seeing a renderer
+    // settles it).
     struct Candidate {
         Renderer* renderer;
         Bounds bounds;
+        int state = 0;  // 0 not asked yet, 1 has a box, -1 has none
     };
     std::vector<Candidate> candidates;
     candidates.reserve(all.size());
-    for (Renderer* r : all) {
-        if (!r->isActiveAndEnabled()) continue;
-        Bounds b;
-        if (r->GetWorldBounds(b)) candidates.push_back({r, b});
-    }
+    for (Renderer* r : all)
+        if (r->isActiveAndEnabled()) candidates.push_back({r, {}});
     std::vector<Item> items;
     for (Camera* cam : Camera::allCameras()) {
         const Rect px = cam->pixelRect();
         if (px.width < 1 || px.height < 1) continue;
         const Camera::ViewVolume view = cam->viewVolume();
         items.clear();
-        for (const Candidate& c : candidates) {
+        for (Candidate& c : candidates) {
             Renderer* r = c.renderer;
-            if (!cam->ShowsLayer(r->gameObject->layer)) continue;
-            // Headless, the test only feeds the visibility messages: one camera seeing a
-            // renderer settles it.
             if (!draw && r->seenThisFrame_) continue;
-            if (!view.Sees(c.bounds)) continue;
+            if (!cam->ShowsLayer(r->gameObject->layer)) continue;
+            if (c.state == 0) c.state = r->GetWorldBounds(c.bounds) ? 1 : -1;
+            if (c.state < 0 || !view.Sees(c.bounds)) continue;
             r->seenThisFrame_ = true;
             if (draw) items.push_back({r, r->meshToDraw(), (c.bounds.center - view.eye).sqrMagnitude()});
         }
