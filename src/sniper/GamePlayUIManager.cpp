@@ -5,10 +5,16 @@
 #include "core/GameManager.h"
 #include "core/PrefsKeys.h"
 #include "core/TimeHold.h"
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Canvas.h"
+#include "kits/rifle/DamageManager.h"
 #include "sniper/GlobalScripts.h"
 
 using namespace engine;
@@ -16,40 +22,297 @@ using namespace engine;
 LS_REGISTER(GamePlayUIManager)
 void GamePlayUIManager::Reflect(TypeBuilder<GamePlayUIManager>& t) {
     t.base<MonoBehaviour>()
+        .field<&GamePlayUIManager::successPanel>("successPanel")
+        .field<&GamePlayUIManager::missionCompletePanel>("missionCompletePanel")
         .field<&GamePlayUIManager::failedPanel>("failedPanel")
+        .field<&GamePlayUIManager::pausedPanel>("pausedPanel")
+        .field<&GamePlayUIManager::loadingPanel>("loadingPanel")
+        .field<&GamePlayUIManager::ObjectivePanel>("ObjectivePanel")
+        .field<&GamePlayUIManager::GunsModel>("GunsModel")
+        .field<&GamePlayUIManager::GunsBolt>("GunsBolt")
+        .field<&GamePlayUIManager::DummyGuns>("DummyGuns")
         .field<&GamePlayUIManager::hitText>("hitText")
         .field<&GamePlayUIManager::ScoreText>("ScoreText")
+        .field<&GamePlayUIManager::HuntedAnimal>("HuntedAnimal")
+        .field<&GamePlayUIManager::kills>("kills")
+        .field<&GamePlayUIManager::loading>("loading")
+        .field<&GamePlayUIManager::loadingimage>("loadingimage")
         .field<&GamePlayUIManager::failedText>("failedText")
+        .field<&GamePlayUIManager::CrossHair_Image>("CrossHair_Image")
+        .field<&GamePlayUIManager::gameplay>("gameplay")
         .field<&GamePlayUIManager::ZoomText>("ZoomText")
+        .field<&GamePlayUIManager::IntialObjects>("IntialObjects")
+        .field<&GamePlayUIManager::controllerObjects>("controllerObjects")
         .field<&GamePlayUIManager::beforekillTotalEnemies>("beforekillTotalEnemies")
+        .method<&GamePlayUIManager::OnObjectiveOk>("OnObjectiveOk")
+        .method<&GamePlayUIManager::delay>("delay")
+        .method<&GamePlayUIManager::Complete_level>("Complete_level")
+        .method<&GamePlayUIManager::Level_Completed>("Level_Completed")
         .method<&GamePlayUIManager::Level_Failed>("Level_Failed")
-        .method<&GamePlayUIManager::hitText_Off>("hitText_Off");
+        .method<&GamePlayUIManager::Lev_Com_Wait>("Lev_Com_Wait")
+        .method<&GamePlayUIManager::Lev_Fail_Wait>("Lev_Fail_Wait")
+        .method<&GamePlayUIManager::Lev_Fail_Text>("Lev_Fail_Text")
+        .method<&GamePlayUIManager::OnTapPause>("OnTapPause")
+        .method<&GamePlayUIManager::OnTapResume>("OnTapResume")
+        .method<&GamePlayUIManager::OnTapNext>("OnTapNext")
+        .method<&GamePlayUIManager::OnTapNextMission>("OnTapNextMission")
+        .method<&GamePlayUIManager::OnTapRestart>("OnTapRestart")
+        .method<&GamePlayUIManager::OnTapRestart_Success>("OnTapRestart_Success")
+        .method<&GamePlayUIManager::OnTapHome>("OnTapHome")
+        .method<&GamePlayUIManager::hitText_Off>("hitText_Off")
+        .method<&GamePlayUIManager::HeadShotScore>("HeadShotScore")
+        .method<&GamePlayUIManager::BodyShotScore>("BodyShotScore")
+        .method<&GamePlayUIManager::cross>("cross");
 }
 
-void GamePlayUIManager::Awake() { instance = this; }
+namespace {
+
+void Show(const Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
+
+bool ForestMode() { return PlayerPrefs::GetInt(PrefsKeys::Mode) != 0; }
+
+// The custom event `name` + i and the mobile event `name` + "_" + n, with i the level index and
+// n the game manager's current level.
+void LevelEvent(const std::string& name) {
+    const int i = GlobalScripts::CurrLevelIndex;
+    const int n = GameManager::Instance()->CurrentLevel;
+    const std::string level = "Level" + std::to_string(i);
+    services::EngineAnalytics::CustomEvent(name + std::to_string(i), {{level, i}});
+    services::MobileAnalytics::LogEvent(name + "_" + std::to_string(n), {{name, level}});
+}
+
+}  // namespace
+
+void GamePlayUIManager::Awake() {
+    instance = this;
+
+    // Only the rifle in use (entry 0) shows; the bolts go with their models.
+    for (std::size_t i = 0; i < GunsModel.size(); ++i) {
+        Show(GunsModel[i], false);
+        if (i < GunsBolt.size()) Show(GunsBolt[i], false);
+    }
+    if (!GunsModel.empty()) Show(GunsModel[0], true);
+    if (!GunsBolt.empty()) Show(GunsBolt[0], true);
+    for (const auto& gun : DummyGuns) Show(gun, false);
+    if (!DummyGuns.empty()) Show(DummyGuns[0], true);
+
+    Show(ObjectivePanel, true);
+    // The Sea scene has no targets per level: its count stays as it is.
+    if (!kills.empty())
+        if (const int count = KillsForLevel(); count >= 0) GlobalScripts::totalEnemy = count;
+}
+
+void GamePlayUIManager::Start() {
+    for (const auto& go : IntialObjects) Show(go, true);
+    for (std::size_t i = 1; i < controllerObjects.size(); ++i) Show(controllerObjects[i], false);
+}
+
+int GamePlayUIManager::KillsForLevel() {
+    const int index = GlobalScripts::CurrLevelIndex;
+    if (index >= 0 && index < int(kills.size())) return kills[std::size_t(index)];
+    if (!killsWarned_) {
+        killsWarned_ = true;
+        Log::Warning("GamePlayUIManager: no kills entry for level " + std::to_string(index) +
+                     ", set it in the inspector !");
+    }
+    return -1;
+}
+
+void GamePlayUIManager::Update() {
+    if (HuntedAnimal && !kills.empty()) {
+        if (const int count = KillsForLevel(); count >= 0)
+            HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + std::to_string(count);
+    }
+    if (loading) {
+        AudioListener::pause = true;
+        // Full in 4 seconds of game time.
+        if (loadingimage) loadingimage->SetFillAmount(loadingimage->fillAmount() + 0.25f * Time::deltaTime);
+        if (!loadingimage || loadingimage->fillAmount() >= 1.0f) {
+            loading = false;
+            StartCoroutine(Reload());
+        }
+    }
+}
+
+Routine GamePlayUIManager::Reload() {
+    co_await WaitForSeconds{0.5f};
+    if (loadingimage) loadingimage->SetFillAmount(0.0f);
+    loading = false;
+    AudioListener::pause = false;
+    Show(loadingPanel, false);
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void GamePlayUIManager::OnObjectiveOk() {
+    Invoke("delay", 1.5f);
+    for (const auto& go : IntialObjects) Show(go, false);
+    if (!controllerObjects.empty() && controllerObjects[0])
+        if (Canvas* canvas = controllerObjects[0]->GetComponent<Canvas>()) canvas->SetEnabled(true);
+    for (std::size_t i = 1; i < controllerObjects.size(); ++i) Show(controllerObjects[i], true);
+    GlobalScripts::GameStarted = true;
+    GlobalScripts::timeOver = false;
+    Show(ObjectivePanel, false);
+}
+
+int GamePlayUIManager::HelycopterSlot(int levelIndex) {
+    static const int slots[] = {12, 6, 13, 8, 0, 9, 10, 4, 5, 6, 7, 8, 9, 10, 11};
+    return levelIndex >= 0 && levelIndex < int(std::size(slots)) ? slots[levelIndex] : -1;
+}
+
+void GamePlayUIManager::delay() {
+    if (ForestMode()) return;
+    const int index = GlobalScripts::CurrLevelIndex;
+    const int slot = HelycopterSlot(index);
+    Objects* list = helycopters ? helycopters() : nullptr;
+    if (slot < 0 || !list || slot >= int(list->size()) || !(*list)[std::size_t(slot)]) {
+        Log::Warning("GamePlayUIManager: no helycopter for level " + std::to_string(index) +
+                     ", set it in the inspector !");
+        return;
+    }
+    GameObject& intro = *(*list)[std::size_t(slot)];
+    if (Animation* animation = intro.GetComponent<Animation>()) animation->SetEnabled(true);
+    if (AudioSource* sound = intro.GetComponent<AudioSource>()) sound->SetEnabled(true);
+    Show(gameplay, false);
+}
+
+void GamePlayUIManager::Complete_level() {
+    if (GlobalScripts::totalEnemy > 0 || outcome_ != Outcome::Open) return;
+    outcome_ = Outcome::Won;
+    TimeHold::SetPace(1.0f);
+    GlobalScripts::GameStarted = false;
+    GlobalScripts::timeOver = true;
+    if (!ForestMode())
+        if (GameObject* player = GameObject::Find("Player")) player->SetActive(false);
+    Invoke("Lev_Com_Wait", 3.0f);
+}
+
+void GamePlayUIManager::Level_Completed() {
+    if (outcome_ == Outcome::Lost) return;
+    outcome_ = Outcome::Won;
+    AudioListener::pause = true;
+
+    const bool forest = ForestMode();
+    const int index = GlobalScripts::CurrLevelIndex;
+    const char* key = forest ? PrefsKeys::Unlocked2 : PrefsKeys::Unlocked;
+    const int cap = forest ? 13 : 8;
+    // Only finishing the frontier level opens the next one; replays open nothing.
+    if (const int stored = PlayerPrefs::GetInt(key); stored == index && stored <= cap) PlayerPrefs::SetInt(key, stored + 1);
+
+    TimeHold::Hold(*this, TimeHoldReason::Result, 0.001f);
+    // The end of the City list has its own panel.
+    if (!forest && index >= 9)
+        Show(missionCompletePanel, true);
+    else
+        Show(successPanel, true);
+    LevelEvent(forest ? "Completed_Forest__Level" : "Completed_City__Level");
+}
 
 void GamePlayUIManager::Level_Failed() {
+    if (outcome_ == Outcome::Won) return;
+    outcome_ = Outcome::Lost;
     TimeHold::Hold(*this, TimeHoldReason::Result, 0.0001f);
     if (failedText) {
         failedText->gameObject->SetActive(true);
         failedText->text.clear();
     }
-    if (failedPanel) failedPanel->SetActive(true);
+    Show(failedPanel, true);
     beforekillTotalEnemies -= GlobalScripts::totalEnemy;
     AudioListener::pause = true;
+    LevelEvent(ForestMode() ? "Failed_Forest_Level" : "Failed_City_Level");
+}
 
-    const bool forest = PlayerPrefs::GetInt(PrefsKeys::Mode) != 0;
-    const std::string name = forest ? "Failed_Forest_Level" : "Failed_City_Level";
-    const int i = GlobalScripts::CurrLevelIndex;
-    const int n = GameManager::Instance()->CurrentLevel;
-    services::EngineAnalytics::CustomEvent(name + std::to_string(i), {{"Level" + std::to_string(i), i}});
-    services::MobileAnalytics::LogEvent(name + "_" + std::to_string(n), {{name, "Level" + std::to_string(i)}});
+void GamePlayUIManager::Lev_Com_Wait() { Level_Completed(); }
+
+void GamePlayUIManager::Lev_Fail_Wait() {
+    Level_Failed();
+    if (failedText) failedText->gameObject->SetActive(false);
+}
+
+void GamePlayUIManager::Lev_Fail_Text() {
+    if (Shown(CrossHair_Image)) CrossHair_Image->SetActive(false);
+    if (failedText) {
+        failedText->gameObject->SetActive(true);
+        failedText->text.clear();
+    }
+}
+
+void GamePlayUIManager::OnTapPause() {
+    GlobalScripts::GameStarted = false;
+    Show(pausedPanel, true);
+    AudioListener::pause = true;
+    TimeHold::Hold(*this, TimeHoldReason::Pause, 0.001f);
+}
+
+void GamePlayUIManager::OnTapResume() {
+    AudioListener::pause = false;
+    GlobalScripts::GameStarted = true;
+    TimeHold::Release(*this, TimeHoldReason::Pause);
+    Show(pausedPanel, false);
+}
+
+void GamePlayUIManager::OnTapNext() {
+    TimeHold::Clear();
+    DamageManager::KilledAnimal = 0;
+    const bool forest = ForestMode();
+    const int next = ++GlobalScripts::CurrLevelIndex;
+    // Analytics and the next scene name the level now played.
+    GameManager::Instance()->CurrentLevel = next + (forest ? 20 : 10);
+    if (next <= 9)
+        SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    else
+        SceneManager::LoadScene("MainMenu");
+    LevelEvent(forest ? "Select_Forest_Level" : "Select_City_Level");
+}
+
+void GamePlayUIManager::OnTapNextMission() {
+    TimeHold::Clear();
+    DamageManager::KilledAnimal = 0;
+    SceneManager::LoadScene("LevelSelection");
+}
+
+void GamePlayUIManager::OnTapRestart() {
+    TimeHold::Clear();
+    if (Shown(successPanel) || Shown(failedPanel) || Shown(pausedPanel)) {
+        Show(successPanel, false);
+        Show(failedPanel, false);
+        Show(pausedPanel, false);
+        Show(loadingPanel, true);
+    }
+    loading = true;
+    DamageManager::KilledAnimal = 0;
+}
+
+void GamePlayUIManager::OnTapRestart_Success() {
+    TimeHold::Clear();
+    DamageManager::KilledAnimal = 0;
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void GamePlayUIManager::OnTapHome() {
+    TimeHold::Clear();
+    DamageManager::KilledAnimal = 0;
+    SceneManager::LoadScene("MainMenu");
 }
 
 void GamePlayUIManager::hitText_Off() { StartCoroutine(HideHitTexts()); }
 
 Routine GamePlayUIManager::HideHitTexts() {
     co_await WaitForSeconds{2.5f};
-    if (hitText) hitText->SetActive(false);
-    if (ScoreText) ScoreText->SetActive(false);
+    Show(hitText, false);
+    Show(ScoreText, false);
 }
+
+void GamePlayUIManager::ShotScore(int coins) {
+    Show(hitText, true);
+    Show(ScoreText, true);
+    PlayerPrefs::SetInt(PrefsKeys::Coins, PlayerPrefs::GetInt(PrefsKeys::Coins) + coins);
+    hitText_Off();
+}
+
+void GamePlayUIManager::HeadShotScore() { ShotScore(500); }
+void GamePlayUIManager::BodyShotScore() { ShotScore(3000); }
+void GamePlayUIManager::cross() { Show(successPanel, true); }

@@ -1,0 +1,88 @@
+#include "sniper/TypingText.h"
+
+#include <iterator>
+#include <string>
+
+#include "core/PrefsKeys.h"
+#include "core/TimeHold.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Register.h"
+#include "engine/ui/Graphic.h"
+#include "sniper/GlobalScripts.h"
+
+using namespace engine;
+
+LS_REGISTER(TypingText)
+void TypingText::Reflect(TypeBuilder<TypingText>& t) {
+    t.base<MonoBehaviour>()
+        .field<&TypingText::TimePause>("TimePause")
+        .field<&TypingText::Complete_Text>("Complete_Text")
+        .field<&TypingText::CharText>("CharText")
+        .field<&TypingText::tempLevel>("tempLevel")
+        .field<&TypingText::DlgBar_Text>("DlgBar_Text");
+}
+
+const char* TypingText::Message(int index) {
+    // Forest levels 0..14, then City levels 0..14.
+    static const char* const tasks[] = {
+        "Kill one Stag Within Given Time",
+        "Kill two BEARs Within Given Time",
+        "Kill three Elephants Within Given Time",
+        "Kill four boars Within Given Time",
+        "Kill Three Hippopotamus Within Given Time",
+        "Kill five Zehbra Within Given Time",
+        "Kill two Stags and one bear Within Given Time",
+        "Kill two Stags, one bear and one elephant Within Given Time",
+        "Kill two zebras, one Hippopotamus, one bear and one elephant Stag Within Given Time",
+        "Kill one bear, two boar, one elephant, one hippopotamus, two stags and one zebra Within Given Time",
+        "The Guy carrying the Briefcase just stole some intelligent documents.Eliminate Him",
+        "Take a Clean Shot Before He Get Into The Helicopter",
+        "Secret Service got the information about terrorist meeting kill him Bustered",
+        "Evil Enemies are taking MR.arlen's family a hostage.shootout the man holding Gun",
+        "A man planned an explosive renage and is about to makes it real!.A lookout warned us that he might be using "
+        "a red cellphone to trigger the bomb.Act fast.",
+        "Shoot down the radical is gang leader who is on the phone with the suicide bomber",
+        "Eliminate the victim taker, Be carefully!",
+        "Some anarchist are on the run from police.anarchist kill the police.Go and kill anarchist",
+        "anarchist attacked on airport and Capture civilian as hostage.Kill the anarchist.",
+        "Stop the serial killer.Gun in his hand.Kill him before he harms anyone",
+        "A double agent is selling our Country mystery kill him",
+        "An it Guy is Assisting his gang in an on-going operation.Eliminate him before he succeeds",
+        "A Suicide bomber is coming kill him before he cause damage.",
+        "Stop the serial killer.Gun in his hand.Kill him before he harms cavillians",
+        "A mole is going in a meeting to sell top secrets.Kill him before he leak our secrets",
+        "Eliminate the hostage taker,Be carefully!Kill Him",
+        "A Suicide bomber is coming kill him before he cause damage",
+        "A terrorits activity is be planned.Kill the bkue shirt guy.He is leading the group",
+        "A small gange of leader is identify. Take a Clean Shot Before He Get Into The Car",
+        "An it Guy is Assisting his gang in an on-going operation.Eliminate him before he succeeds",
+    };
+    return index >= 0 && index < int(std::size(tasks)) ? tasks[index] : nullptr;
+}
+
+void TypingText::Start() {
+    const bool forest = PlayerPrefs::GetInt(PrefsKeys::Mode) == 1;
+    tempLevel = forest ? GlobalScripts::CurrLevelIndex : GlobalScripts::CurrLevelIndex + 15;
+    if (!forest) Log::Info("level no." + std::to_string(tempLevel));
+    if (!Message(tempLevel)) return;
+    StartCoroutine(TypeTask());
+}
+
+Routine TypingText::TypeTask() {
+    // The mission starts here: whatever held the scene still lets go.
+    TimeHold::Clear();
+    CharText = Message(tempLevel);
+    Complete_Text.clear();
+    if (DlgBar_Text) {
+        DlgBar_Text->text.clear();
+        DlgBar_Text->SetEnabled(true);
+    }
+    for (std::size_t i = 0; i <= CharText.size(); ++i) {
+        if (i < CharText.size()) {
+            Complete_Text += CharText[i];
+            if (DlgBar_Text) DlgBar_Text->text = Complete_Text;
+        }
+        co_await WaitForSeconds{TimePause};
+    }
+}
