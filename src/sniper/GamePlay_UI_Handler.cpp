@@ -1,0 +1,281 @@
+#include "sniper/GamePlay_UI_Handler.h"
+
+#include <iterator>
+#include <string>
+
+#include "core/PrefsKeys.h"
+#include "core/TimeHold.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Register.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "kits/rifle/DamageManager.h"
+#include "sniper/GlobalScripts.h"
+
+using namespace engine;
+
+LS_REGISTER(GamePlay_UI_Handler)
+void GamePlay_UI_Handler::Reflect(TypeBuilder<GamePlay_UI_Handler>& t) {
+    t.base<MonoBehaviour>()
+        .field<&GamePlay_UI_Handler::successPanel>("successPanel")
+        .field<&GamePlay_UI_Handler::failedPanel>("failedPanel")
+        .field<&GamePlay_UI_Handler::pausedPanel>("pausedPanel")
+        .field<&GamePlay_UI_Handler::loadingPanel>("loadingPanel")
+        .field<&GamePlay_UI_Handler::ObjectivePanel>("ObjectivePanel")
+        .field<&GamePlay_UI_Handler::everything_panels>("everything_panels")
+        .field<&GamePlay_UI_Handler::crossbutton>("crossbutton")
+        .field<&GamePlay_UI_Handler::ad_icons>("ad_icons")
+        .field<&GamePlay_UI_Handler::GunsModel>("GunsModel")
+        .field<&GamePlay_UI_Handler::GunsBolt>("GunsBolt")
+        .field<&GamePlay_UI_Handler::DummyGuns>("DummyGuns")
+        .field<&GamePlay_UI_Handler::hitText>("hitText")
+        .field<&GamePlay_UI_Handler::ScoreText>("ScoreText")
+        .field<&GamePlay_UI_Handler::HuntedAnimal>("HuntedAnimal")
+        .field<&GamePlay_UI_Handler::kills>("kills")
+        .field<&GamePlay_UI_Handler::loading>("loading")
+        .field<&GamePlay_UI_Handler::loadingimage>("loadingimage")
+        .field<&GamePlay_UI_Handler::failedText>("failedText")
+        .field<&GamePlay_UI_Handler::CrossHair_Image>("CrossHair_Image")
+        .field<&GamePlay_UI_Handler::gameplay>("gameplay")
+        .field<&GamePlay_UI_Handler::ZoomText>("ZoomText")
+        .field<&GamePlay_UI_Handler::Distance>("Distance")
+        .field<&GamePlay_UI_Handler::IntialObjects>("IntialObjects")
+        .field<&GamePlay_UI_Handler::controllerObjects>("controllerObjects")
+        .field<&GamePlay_UI_Handler::beforekillTotalEnemies>("beforekillTotalEnemies")
+        .method<&GamePlay_UI_Handler::OnObjectiveOk>("OnObjectiveOk")
+        .method<&GamePlay_UI_Handler::delay>("delay")
+        .method<&GamePlay_UI_Handler::Complete_level>("Complete_level")
+        .method<&GamePlay_UI_Handler::Level_Completed>("Level_Completed")
+        .method<&GamePlay_UI_Handler::Waitcross>("Waitcross")
+        .method<&GamePlay_UI_Handler::cross>("cross")
+        .method<&GamePlay_UI_Handler::Level_Failed>("Level_Failed")
+        .method<&GamePlay_UI_Handler::Lev_Com_Wait>("Lev_Com_Wait")
+        .method<&GamePlay_UI_Handler::Lev_Fail_Wait>("Lev_Fail_Wait")
+        .method<&GamePlay_UI_Handler::Lev_Fail_Text>("Lev_Fail_Text")
+        .method<&GamePlay_UI_Handler::OnTapPause>("OnTapPause")
+        .method<&GamePlay_UI_Handler::OnTapResume>("OnTapResume")
+        .method<&GamePlay_UI_Handler::OnTapNext>("OnTapNext")
+        .method<&GamePlay_UI_Handler::OnTapRestart>("OnTapRestart")
+        .method<&GamePlay_UI_Handler::OnTapRestart_Success>("OnTapRestart_Success")
+        .method<&GamePlay_UI_Handler::OnTapHome>("OnTapHome")
+        .method<&GamePlay_UI_Handler::hitText_Off>("hitText_Off")
+        .method<&GamePlay_UI_Handler::HeadShotScore>("HeadShotScore")
+        .method<&GamePlay_UI_Handler::BodyShotScore>("BodyShotScore");
+}
+
+namespace {
+
+void Show(const Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
+
+bool ForestMode() { return PlayerPrefs::GetInt(PrefsKeys::Mode) != 0; }
+
+}  // namespace
+
+void GamePlay_UI_Handler::Awake() {
+    instance = this;
+    // This variant shows no rifle of its own.
+    for (std::size_t i = 0; i < GunsModel.size(); ++i) {
+        Show(GunsModel[i], false);
+        if (i < GunsBolt.size()) Show(GunsBolt[i], false);
+    }
+    for (const auto& gun : DummyGuns) Show(gun, false);
+    Show(ObjectivePanel, true);
+    const int index = GlobalScripts::CurrLevelIndex;
+    if (index >= 0 && index < int(kills.size()))
+        GlobalScripts::totalEnemy = kills[std::size_t(index)];
+    else
+        Log::Warning("GamePlay_UI_Handler: no kills entry for level " + std::to_string(index) +
+                     ", set it in the inspector !");
+}
+
+void GamePlay_UI_Handler::Start() {
+    for (const auto& go : IntialObjects) Show(go, true);
+    for (std::size_t i = 1; i < controllerObjects.size(); ++i) Show(controllerObjects[i], false);
+    Show(ad_icons, false);
+}
+
+void GamePlay_UI_Handler::Update() {
+    if (!loading) return;
+    AudioListener::pause = true;
+    // Full in 4 seconds of game time.
+    if (loadingimage) loadingimage->SetFillAmount(loadingimage->fillAmount() + 0.25f * Time::deltaTime);
+    if (!loadingimage || loadingimage->fillAmount() >= 1.0f) {
+        loading = false;
+        StartCoroutine(Reload());
+    }
+}
+
+Routine GamePlay_UI_Handler::Reload() {
+    co_await WaitForSeconds{0.5f};
+    if (loadingimage) loadingimage->SetFillAmount(0.0f);
+    loading = false;
+    AudioListener::pause = false;
+    Show(loadingPanel, false);
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void GamePlay_UI_Handler::OnObjectiveOk() {
+    Invoke("delay", 1.5f);
+    for (const auto& go : IntialObjects) Show(go, false);
+    if (!controllerObjects.empty() && controllerObjects[0])
+        if (Canvas* canvas = controllerObjects[0]->GetComponent<Canvas>()) canvas->SetEnabled(true);
+    for (std::size_t i = 1; i < controllerObjects.size(); ++i) Show(controllerObjects[i], true);
+    GlobalScripts::GameStarted = true;
+    GlobalScripts::timeOver = false;
+    Show(ObjectivePanel, false);
+    Show(ad_icons, true);
+}
+
+int GamePlay_UI_Handler::HelycopterSlot(int levelIndex) {
+    static const int slots[] = {12, 13, 14, 0, 1, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    return levelIndex >= 0 && levelIndex < int(std::size(slots)) ? slots[levelIndex] : -1;
+}
+
+void GamePlay_UI_Handler::delay() {
+    const int index = GlobalScripts::CurrLevelIndex;
+    if (index == 5) return;  // no intro
+    const int slot = HelycopterSlot(index);
+    Objects* list = helycopters ? helycopters() : nullptr;
+    if (slot < 0 || !list || slot >= int(list->size()) || !(*list)[std::size_t(slot)]) {
+        Log::Warning("GamePlay_UI_Handler: no helycopter for level " + std::to_string(index) +
+                     ", set it in the inspector !");
+        return;
+    }
+    GameObject& intro = *(*list)[std::size_t(slot)];
+    if (Animation* animation = intro.GetComponent<Animation>()) animation->SetEnabled(true);
+    if (AudioSource* sound = intro.GetComponent<AudioSource>()) sound->SetEnabled(true);
+    Show(gameplay, false);
+}
+
+void GamePlay_UI_Handler::Complete_level() {
+    if (GlobalScripts::totalEnemy > 0 || outcome_ != Outcome::Open) return;
+    outcome_ = Outcome::Won;
+    TimeHold::SetPace(1.0f);
+    GlobalScripts::GameStarted = false;
+    GlobalScripts::timeOver = true;
+    if (GameObject* player = GameObject::Find("Player")) player->SetActive(false);
+    Invoke("Lev_Com_Wait", 3.0f);
+}
+
+void GamePlay_UI_Handler::Level_Completed() {
+    if (outcome_ == Outcome::Lost) return;
+    outcome_ = Outcome::Won;
+    AudioListener::pause = true;
+    // City progress lives in "Unlocked", Forest progress in "Unlocked2", as the menus read it.
+    const bool forest = ForestMode();
+    const char* key = forest ? PrefsKeys::Unlocked2 : PrefsKeys::Unlocked;
+    const int cap = forest ? 13 : 8;
+    if (const int stored = PlayerPrefs::GetInt(key); stored == GlobalScripts::CurrLevelIndex && stored <= cap)
+        PlayerPrefs::SetInt(key, stored + 1);
+    TimeHold::Hold(*this, TimeHoldReason::Result, 0.001f);
+    Show(everything_panels, true);
+    Invoke("Waitcross", 3.0f);
+}
+
+void GamePlay_UI_Handler::Waitcross() { Show(crossbutton, true); }
+
+void GamePlay_UI_Handler::cross() {
+    Show(successPanel, true);
+    Show(everything_panels, false);
+}
+
+void GamePlay_UI_Handler::Level_Failed() {
+    if (outcome_ == Outcome::Won) return;
+    outcome_ = Outcome::Lost;
+    TimeHold::Hold(*this, TimeHoldReason::Result, 0.0001f);
+    if (failedText) {
+        failedText->gameObject->SetActive(true);
+        failedText->text.clear();
+    }
+    Show(failedPanel, true);
+    beforekillTotalEnemies -= GlobalScripts::totalEnemy;
+    AudioListener::pause = true;
+}
+
+void GamePlay_UI_Handler::Lev_Com_Wait() { Level_Completed(); }
+
+void GamePlay_UI_Handler::Lev_Fail_Wait() {
+    Level_Failed();
+    if (failedText) failedText->gameObject->SetActive(false);
+}
+
+void GamePlay_UI_Handler::Lev_Fail_Text() {
+    if (Shown(CrossHair_Image)) CrossHair_Image->SetActive(false);
+    if (failedText) {
+        failedText->gameObject->SetActive(true);
+        failedText->text.clear();
+    }
+}
+
+void GamePlay_UI_Handler::OnTapPause() {
+    GlobalScripts::GameStarted = false;
+    Show(pausedPanel, true);
+    AudioListener::pause = true;
+    TimeHold::Hold(*this, TimeHoldReason::Pause, 0.001f);
+    Show(ad_icons, false);
+}
+
+void GamePlay_UI_Handler::OnTapResume() {
+    AudioListener::pause = false;
+    GlobalScripts::GameStarted = true;
+    TimeHold::Release(*this, TimeHoldReason::Pause);
+    Show(pausedPanel, false);
+    Show(ad_icons, true);
+}
+
+void GamePlay_UI_Handler::OnTapNext() {
+    TimeHold::Clear();
+    DamageManager::KilledAnimal = 0;
+    SceneManager::LoadScene("MainMenu");
+    Log::Info("Unlock Levevels NO Main End" + std::to_string(PlayerPrefs::GetInt(PrefsKeys::Unlocked)));
+}
+
+void GamePlay_UI_Handler::OnTapRestart() {
+    TimeHold::Clear();
+    if (Shown(successPanel) || Shown(failedPanel) || Shown(pausedPanel)) {
+        Show(successPanel, false);
+        Show(failedPanel, false);
+        Show(pausedPanel, false);
+        Show(loadingPanel, true);
+    }
+    loading = true;
+    DamageManager::KilledAnimal = 0;
+}
+
+void GamePlay_UI_Handler::OnTapRestart_Success() {
+    TimeHold::Clear();
+    DamageManager::KilledAnimal = 0;
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void GamePlay_UI_Handler::OnTapHome() {
+    TimeHold::Clear();
+    DamageManager::KilledAnimal = 0;
+    SceneManager::LoadScene("MainMenu");
+}
+
+void GamePlay_UI_Handler::hitText_Off() { StartCoroutine(HideHitTexts()); }
+
+Routine GamePlay_UI_Handler::HideHitTexts() {
+    co_await WaitForSeconds{2.5f};
+    Show(hitText, false);
+    Show(ScoreText, false);
+}
+
+void GamePlay_UI_Handler::ShotScore(int coins) {
+    Show(hitText, true);
+    Show(ScoreText, true);
+    PlayerPrefs::SetInt(PrefsKeys::Coins, PlayerPrefs::GetInt(PrefsKeys::Coins) + coins);
+    hitText_Off();
+}
+
+void GamePlay_UI_Handler::HeadShotScore() { ShotScore(500); }
+void GamePlay_UI_Handler::BodyShotScore() { ShotScore(3000); }
