@@ -89,7 +89,7 @@ protected:
     static void Kill(DamageManager* target) { target->ApplyDamage(target->HP, {}, 10.0f, 0); }
 };
 
-TEST_F(RunnersTest, ACiviliansRunsOnceAfterATargetDies) {
+TEST_F(RunnersTest, ACivilianRunsOnceAfterATargetDies) {
     Runner civ = MakeRunner("Civilian");
     auto* ai = civ.go->AddComponent<Civilian_run_AI>();
     auto* target = Object("Target")->AddComponent<DamageManager>();
