@@ -212,7 +212,8 @@ void GamePlayUIManager::Level_Completed() {
 }
 
 void GamePlayUIManager::Level_Failed() {
-    if (outcome_ == Outcome::Won) return;
+    // Decided once: a second failure would wipe the reason and report the level again.
+    if (outcome_ != Outcome::Open) return;
     outcome_ = Outcome::Lost;
     TimeHold::Hold(*this, TimeHoldReason::Result, 0.0001f);
     if (failedText) {

@@ -56,6 +56,8 @@ public:
     // After every kill, once `totalEnemy` is lowered: finishes the level when none is left.
     void Complete_level();
     void Level_Completed();
+    // The level has been won or lost; neither happens after the other.
+    bool decided() const { return outcome_ != Outcome::Open; }
     // Freezes the mission behind the failure panel; callers with a reason write it into
     // `failedText` right after.
     void Level_Failed();

@@ -42,7 +42,8 @@ void Hit_Civilian::OnHit(const RaycastHit& hit, AS_Bullet* bullet) {
 
 void Hit_Civilian::CivilianKilled() {
     GamePlayUIManager* ui = GamePlayUIManager::instance.get();
-    if (!ui) return;
+    // A level won before the shot's delayed end is not lost afterwards.
+    if (!ui || ui->decided()) return;
     ui->Level_Failed();
     if (ui->failedText) ui->failedText->text = "You Killed the Civilian\u2026!";
 }

@@ -47,6 +47,8 @@ void WeaponTest::ResetShared() {
     DamageManager::isDead = false;
     GlobalScripts::CurrLevelIndex = 0;
     GlobalScripts::totalEnemy = 0;
+    GlobalScripts::GameStarted = false;
+    GlobalScripts::timeOver = false;
     GameManager::instance.reset();
     AudioListener::pause = false;
     PlayerPrefs::DeleteAll();
