@@ -13,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Event.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFilters.h"
 #include "engine/render/RenderSettings.h"
@@ -375,6 +376,25 @@ TEST_F(LevelsContollerTest, InfraredRunsItsTimeThenTheButtonCoolsDown) {
     EXPECT_FALSE(button->interactable);
     Run(0.3);
     EXPECT_TRUE(button->interactable);
+}
+
+TEST_F(LevelsContollerTest, TheButtonsOwnBindingPassesTheButton) {
+    Make(12, 2, 4);
+    EventCall call;
+    call.target = lc->gameObject;
+    call.component = &LevelsContoller::StaticType();
+    call.method = LevelsContoller::StaticType().FindMethod("Infra_Active");
+    call.dynamic = true;
+    ASSERT_NE(call.method, nullptr);
+    button->onClick.calls.push_back(call);
+    button->Press();
+    EXPECT_TRUE(LevelsContoller::isInfrared);
+    EXPECT_EQ(lc->infra_btn.get(), button);
+    EXPECT_FALSE(button->interactable);
+    button->Press();  // not pressable while the view is on or cooling down
+    Run(10.2);
+    EXPECT_TRUE(button->interactable);
+    EXPECT_FALSE(LevelsContoller::isInfrared);
 }
 
 TEST_F(LevelsContollerTest, ANewForestSceneStartsOutOfInfrared) {
