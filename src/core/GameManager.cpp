@@ -1,6 +1,6 @@
 #include "core/GameManager.h"
 
-#include "core/MissionController.h"
+#include "core/MissionHost.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "engine/core/GameObject.h"
@@ -13,17 +13,17 @@ GameManager* GameManager::Instance() {
     return instance.get();
 }
 
-MissionController* GameManager::FindController() {
+MissionHost* GameManager::FindController() {
     GameObject* go = GameObject::FindWithTag("GameController");
     if (!go) return nullptr;
     for (Component* c : go->components())
-        if (auto* controller = dynamic_cast<MissionController*>(c)) return controller;
+        if (auto* controller = dynamic_cast<MissionHost*>(c)) return controller;
     return nullptr;
 }
 
 void GameManager::TaskComplete() {
     if (Objectives >= 1) --Objectives;
-    if (MissionController* controller = FindController()) controller->OnLevelCheck(0);
+    if (MissionHost* controller = FindController()) controller->OnLevelCheck(0);
 }
 
 void GameManager::GameLoose(int reasonIndex) {
@@ -32,7 +32,7 @@ void GameManager::GameLoose(int reasonIndex) {
         return;
     }
     GameStatus = "Loose";
-    if (MissionController* controller = FindController()) controller->OnLevelCheck(reasonIndex);
+    if (MissionHost* controller = FindController()) controller->OnLevelCheck(reasonIndex);
 }
 
 void GameManager::LoadProgressOnce() {
@@ -43,13 +43,13 @@ void GameManager::LoadProgressOnce() {
 }
 
 void GameManager::PauseTimer() {
-    if (MissionController* controller = FindController()) controller->SetTimerPaused(true);
+    if (MissionHost* controller = FindController()) controller->SetTimerPaused(true);
 }
 
 void GameManager::ResumeTimer() {
-    if (MissionController* controller = FindController()) controller->SetTimerPaused(false);
+    if (MissionHost* controller = FindController()) controller->SetTimerPaused(false);
 }
 
 void GameManager::SwitchPlayer(int index, bool active) {
-    if (MissionController* controller = FindController()) controller->SwitchPlayer(index, active);
+    if (MissionHost* controller = FindController()) controller->SwitchPlayer(index, active);
 }

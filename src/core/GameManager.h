@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-class MissionController;
+class MissionHost;
 
 class GameManager {
 public:
@@ -34,5 +34,5 @@ public:
 
 private:
     // The controller on the object tagged "GameController", if the scene has one.
-    static MissionController* FindController();
+    static MissionHost* FindController();
 };

@@ -3,11 +3,11 @@
 // start-up the controller keeps the selected level and destroys the others, places the chosen
 // character, arms the objectives one after another, runs the clock and the general's typed
 // briefing, and decides completion or failure with its timed result sequence. The game
-// manager reaches it through MissionController on the object tagged "GameController".
+// manager reaches it through MissionHost on the object tagged "GameController".
 #include <string>
 #include <vector>
 
-#include "core/MissionController.h"
+#include "core/MissionHost.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -109,7 +109,7 @@ struct GameOver {
     std::string Reason;
 };
 
-class GameController : public engine::MonoBehaviour, public MissionController {
+class GameController : public engine::MonoBehaviour, public MissionHost {
     LS_OBJECT(GameController, engine::MonoBehaviour)
 public:
     // Set in the scene.

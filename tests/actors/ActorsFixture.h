@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MissionController.h"
+#include "core/MissionHost.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +24,7 @@ class Collider;
 namespace actorstest {
 
 // On the object tagged "GameController": the game manager reports losses here.
-class LossRecorder : public engine::MonoBehaviour, public MissionController {
+class LossRecorder : public engine::MonoBehaviour, public MissionHost {
     LS_OBJECT(LossRecorder, engine::MonoBehaviour)
 public:
     std::vector<int> reasons;

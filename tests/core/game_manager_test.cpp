@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/MissionController.h"
+#include "core/MissionHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
@@ -14,8 +14,8 @@ using namespace engine;
 
 namespace {
 
-class FakeMissionController : public MonoBehaviour, public MissionController {
-    LS_OBJECT(FakeMissionController, MonoBehaviour)
+class FakeMissionHost : public MonoBehaviour, public MissionHost {
+    LS_OBJECT(FakeMissionHost, MonoBehaviour)
 public:
     std::vector<int> checks;
     bool timerPaused = false;
@@ -28,8 +28,8 @@ public:
 
 }  // namespace
 
-LS_REGISTER(FakeMissionController)
-void FakeMissionController::Reflect(TypeBuilder<FakeMissionController>& t) { t.base<MonoBehaviour>(); }
+LS_REGISTER(FakeMissionHost)
+void FakeMissionHost::Reflect(TypeBuilder<FakeMissionHost>& t) { t.base<MonoBehaviour>(); }
 
 namespace {
 
@@ -44,10 +44,10 @@ protected:
         World::Reset();
         GameManager::instance.reset();
     }
-    FakeMissionController* AddController(const char* tag = "GameController") {
+    FakeMissionHost* AddController(const char* tag = "GameController") {
         auto* go = new GameObject("GameController");
         go->tag = tag;
-        return go->AddComponent<FakeMissionController>();
+        return go->AddComponent<FakeMissionHost>();
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(GameManagerTest, StartsWithTheInitialValuesAndStaysOne) {
 }
 
 TEST_F(GameManagerTest, TaskCompleteCountsDownToZeroAndAlwaysAsksForACheck) {
-    FakeMissionController* controller = AddController();
+    FakeMissionHost* controller = AddController();
     GameManager* gm = GameManager::Instance();
     gm->Objectives = 2;
     gm->TaskComplete();
@@ -80,7 +80,7 @@ TEST_F(GameManagerTest, TaskCompleteCountsDownToZeroAndAlwaysAsksForACheck) {
 }
 
 TEST_F(GameManagerTest, TheFirstLossWinsAndLaterOnesOnlyWarn) {
-    FakeMissionController* controller = AddController();
+    FakeMissionHost* controller = AddController();
     GameManager* gm = GameManager::Instance();
     gm->GameLoose(2);
     EXPECT_EQ(gm->GameStatus, "Loose");
@@ -91,7 +91,7 @@ TEST_F(GameManagerTest, TheFirstLossWinsAndLaterOnesOnlyWarn) {
 }
 
 TEST_F(GameManagerTest, TimerAndPlayerSwitchReachTheController) {
-    FakeMissionController* controller = AddController();
+    FakeMissionHost* controller = AddController();
     GameManager* gm = GameManager::Instance();
     gm->PauseTimer();
     EXPECT_TRUE(controller->timerPaused);
@@ -103,7 +103,7 @@ TEST_F(GameManagerTest, TimerAndPlayerSwitchReachTheController) {
 
 TEST_F(GameManagerTest, WithoutAControllerOnlyItsOwnFieldsChange) {
     // An object with the controller but the wrong tag, and one with the tag but no controller.
-    FakeMissionController* stray = AddController("Untagged");
+    FakeMissionHost* stray = AddController("Untagged");
     new GameObject("Empty");
     GameObject::Find("Empty")->tag = "GameController";
 

@@ -16,7 +16,7 @@
 namespace seatest {
 
 // Writes down each check with what the hooks had done by then.
-class HookRecorder : public engine::MonoBehaviour, public MissionController {
+class HookRecorder : public engine::MonoBehaviour, public MissionHost {
     LS_OBJECT(HookRecorder, engine::MonoBehaviour)
 public:
     struct Check {

@@ -19,7 +19,7 @@
 namespace seatest {
 
 // Stands in for the mission controller to see a completed task arrive.
-class CheckRecorder : public engine::MonoBehaviour, public MissionController {
+class CheckRecorder : public engine::MonoBehaviour, public MissionHost {
     LS_OBJECT(CheckRecorder, engine::MonoBehaviour)
 public:
     int checks = 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MissionController.h"
+#include "core/MissionHost.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -32,7 +32,7 @@ struct Journal {
 };
 
 // The mission controller of a Sea mission, as far as the game manager sees it.
-class RecordingController : public engine::MonoBehaviour, public MissionController {
+class RecordingController : public engine::MonoBehaviour, public MissionHost {
     LS_OBJECT(RecordingController, engine::MonoBehaviour)
 public:
     void OnLevelCheck(int reason) override { Journal::lines.push_back("OnLevelCheck " + std::to_string(reason)); }

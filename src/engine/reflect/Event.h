@@ -5,8 +5,8 @@
 //
 // Scene form:  "onClick": [ {"target": "menu", "component": "MainMenu2", "method": "PlayLevel",
 //                            "arg": "Play"} ]
-// A call with "dynamic": true passes the event's own value (a slider's value, a toggle's state)
-// instead of "arg".
+// A call with "dynamic": true passes the event's own value (a slider's value, a toggle's state,
+// the pressed button) instead of "arg".
 #include <functional>
 #include <string>
 #include <vector>

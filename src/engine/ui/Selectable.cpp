@@ -88,7 +88,8 @@ void Button::Reflect(TypeBuilder<Button>& t) { t.base<Selectable>().field<&Butto
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    onClick.Invoke();
+    // A "dynamic" call gets the pressed button, for handlers that act on the button itself.
+    onClick.Invoke(Variant(Ref<Object>(this)));
 }
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
