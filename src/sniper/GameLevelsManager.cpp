@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
+#include "sniper/GamePlayUIManager.h"
 #include "sniper/GlobalScripts.h"
 
 using namespace engine;
@@ -41,6 +42,8 @@ T* Entry(const std::vector<Ref<T>>& list, int slot, const char* listName) {
 
 void GameLevelsManager::Awake() {
     if (!instance) instance = this;
+    // The UI's level intro starts one of this manager's helicopters.
+    GamePlayUIManager::helycopters = [] { return instance ? &instance->helycopter : nullptr; };
     AudioListener::pause = false;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Register.h"
+#include "sniper/GamePlay_UI_Handler.h"
 #include "sniper/GlobalScripts.h"
 
 using namespace engine;
@@ -25,6 +26,8 @@ void Game_Controller::Reflect(TypeBuilder<Game_Controller>& t) {
 
 void Game_Controller::Awake() {
     instance = this;
+    // The older UI's level intro starts one of this controller's helicopters.
+    GamePlay_UI_Handler::helycopters = [] { return instance ? &instance->helycopter : nullptr; };
     AudioListener::pause = false;
 }
 

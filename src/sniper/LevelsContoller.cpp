@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "sniper/GlobalScripts.h"
 #include "sniper/MissionController.h"
+#include "sniper/Timer.h"
 
 using namespace engine;
 
@@ -70,6 +71,7 @@ void LevelsContoller::Awake() {
     }
     if (i >= 0 && i < int(TimeCount.size())) {
         ClockTime = TimeCount[size_t(i)];
+        if (Timer* clock = Timer::timemanager.get()) clock->time = ClockTime;
     } else {
         MissingEntry("TimeCount", i);
     }

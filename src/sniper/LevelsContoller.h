@@ -19,8 +19,8 @@ public:
     static inline engine::Ref<LevelsContoller> instance;
     // The infrared view is on.
     static inline bool isInfrared = false;
-    // The seconds this level gives the mission clock; -1 until a level has written them. The
-    // clock's own start-up value replaces them.
+    // The seconds this level gives the mission clock (written into the scene's `Timer` too);
+    // -1 until a level has written them. The clock's own start-up value replaces them.
     static inline float ClockTime = -1.0f;
 
     engine::Ref<engine::GameObject> AllLevels;  // children: the level objects of indices 0..9

@@ -20,6 +20,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "sniper/GameLevelsManager.h"
+#include "sniper/GamePlayUIManager.h"
+#include "sniper/GamePlay_UI_Handler.h"
 #include "sniper/Game_Controller.h"
 #include "sniper/GlobalScripts.h"
 #include "sniper/LevelsContoller.h"
@@ -200,6 +202,40 @@ TEST_F(GameLevelsManagerTest, TheFirstManagerStaysInstanceUntilItIsGone) {
     ManagerRig third = Make(17);
     EXPECT_EQ(GameLevelsManager::instance.get(), third.manager);
     (void)second;
+}
+
+// The UI's City intro starts one of the level manager's helicopters (level 4: slot 0), the
+// older UI one of the older controller's (level 6: slot 3).
+TEST_F(LevelsTest, TheUiIntroStartsTheLevelManagersHelicopter) {
+    PlayerPrefs::SetInt(PrefsKeys::Mode, 0);
+    struct Case {
+        bool older;
+        int index, slot;
+    };
+    for (const Case c : {Case{false, 4, 0}, Case{true, 6, 3}}) {
+        GamePlayUIManager::helycopters = nullptr;
+        GamePlay_UI_Handler::helycopters = nullptr;
+        GlobalScripts::CurrLevelIndex = c.index;
+        std::vector<Ref<GameObject>> helis;
+        for (int k = 0; k < 15; ++k) {
+            GameObject* heli = Object("Heli " + std::to_string(k));
+            heli->AddComponent<Animation>()->SetEnabled(false);
+            helis.emplace_back(heli);
+        }
+        GameObject* manager = Object(c.older ? "Old Controller" : "Level Manager");
+        if (c.older) manager->AddComponent<Game_Controller>()->helycopter = helis;
+        else manager->AddComponent<GameLevelsManager>()->helycopter = helis;
+        GameObject* ui = Object("UI");
+        if (c.older) ui->AddComponent<GamePlay_UI_Handler>()->delay();
+        else ui->AddComponent<GamePlayUIManager>()->delay();
+        for (int k = 0; k < 15; ++k)
+            EXPECT_EQ(helis[std::size_t(k)]->GetComponent<Animation>()->enabled(), k == c.slot) << "slot " << k;
+        Object::DestroyImmediate(manager);
+        Object::DestroyImmediate(ui);
+        for (auto& h : helis) Object::DestroyImmediate(h.get());
+        GameLevelsManager::instance.reset();
+        Game_Controller::instance.reset();
+    }
 }
 
 TEST_F(LevelsTest, GameControllerUsesTheIndexItselfAndMovesNoCamera) {

@@ -6,6 +6,7 @@
 #include "actors/Charactor_Run_AI.h"
 #include "core/PrefsKeys.h"
 #include "core/TimeHold.h"
+#include "engine/anim/Animator.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "engine/services/Analytics.h"
 #include "kits/rifle/DamageManager.h"
 #include "sniper/CityForestHooks.h"
+#include "sniper/GameLevelsManager.h"
 #include "sniper/GamePlayUIManager.h"
 #include "sniper/GlobalScripts.h"
 #include "weapon/Hit_Civilian.h"
@@ -109,6 +111,27 @@ TEST_F(TargetDeathHook, ASecondHitOnADeadTargetCountsNothing) {
     Kill(deer);
     EXPECT_EQ(GlobalScripts::totalEnemy, 2);
     EXPECT_EQ(DamageManager::KilledAnimal, 1);
+}
+
+// A City kill starts the level manager's first three chairs; a Forest kill moves none.
+TEST_F(TargetDeathHook, ACityKillStartsTheFirstThreeChairs) {
+    for (int mode : {0, 1}) {
+        Enter(mode == 0 ? "CityModeGamePlay" : "ForestModeGamePlay", mode);
+        auto* levels = Make("Levels")->AddComponent<GameLevelsManager>();
+        std::vector<Animator*> animators;
+        for (int i = 0; i < 4; ++i) {
+            GameObject* chair = Make("Chair " + std::to_string(i));
+            animators.push_back(chair->AddComponent<Animator>());
+            animators.back()->SetEnabled(false);
+            levels->Chair.emplace_back(chair);
+        }
+        GlobalScripts::totalEnemy = 2;
+        DamageManager* target = Target("Target");
+        Settle();
+        Kill(target);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(animators[std::size_t(i)]->enabled(), mode == 0 && i < 3) << "mode " << mode << " chair " << i;
+        GameLevelsManager::instance.reset();
+    }
 }
 
 TEST_F(TargetDeathHook, TheLastCityTargetDecidesTheLevelAndCompletesIt3sLater) {
