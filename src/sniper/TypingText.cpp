@@ -4,12 +4,11 @@
 #include <string>
 
 #include "core/PrefsKeys.h"
-#include "core/TimeHold.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
 #include "engine/ui/Graphic.h"
-#include "sniper/GlobalScripts.h"
+#include "sniper/TaskLine.h"
 
 using namespace engine;
 
@@ -62,27 +61,10 @@ const char* TypingText::Message(int index) {
 }
 
 void TypingText::Start() {
-    const bool forest = PlayerPrefs::GetInt(PrefsKeys::Mode) == 1;
-    tempLevel = forest ? GlobalScripts::CurrLevelIndex : GlobalScripts::CurrLevelIndex + 15;
-    if (!forest) Log::Info("level no." + std::to_string(tempLevel));
-    if (!Message(tempLevel)) return;
-    StartCoroutine(TypeTask());
-}
-
-Routine TypingText::TypeTask() {
-    // The mission starts here: whatever held the scene still lets go.
-    TimeHold::Clear();
-    CharText = Message(tempLevel);
-    Complete_Text.clear();
-    if (DlgBar_Text) {
-        DlgBar_Text->text.clear();
-        DlgBar_Text->SetEnabled(true);
-    }
-    for (std::size_t i = 0; i <= CharText.size(); ++i) {
-        if (i < CharText.size()) {
-            Complete_Text += CharText[i];
-            if (DlgBar_Text) DlgBar_Text->text = Complete_Text;
-        }
-        co_await WaitForSeconds{TimePause};
-    }
+    tempLevel = TaskLine::TableIndex();
+    if (PlayerPrefs::GetInt(PrefsKeys::Mode) != 1) Log::Info("level no." + std::to_string(tempLevel));
+    const char* task = Message(tempLevel);
+    if (!task) return;
+    CharText = task;
+    StartCoroutine(TaskLine::Type(CharText, Complete_Text, DlgBar_Text, TimePause));
 }

@@ -23,7 +23,4 @@ public:
 
     // The task at table index `index`, or null outside the table.
     static const char* Message(int index);
-
-private:
-    engine::Routine TypeTask();
 };
