@@ -15,6 +15,7 @@
 #                             line belongs to (lines before the first "# restart": before the
 #                             first run), e.g. "# data-file: services.json
 #                             @SCRIPT_DIR@/fixtures/ads_on.json"; NAME is a plain file name
+# `include FILE` lines name a script beside this one; they find it in every run, restarts too.
 # Texts are taken as they stand.
 file(REMOVE_RECURSE ${DATA} ${DATA}-runs)
 file(MAKE_DIRECTORY ${DATA})
@@ -86,6 +87,10 @@ foreach(line IN LISTS lines)
         message(FATAL_ERROR "${SCRIPT}: data-file source '${data_source}' does not exist")
       endif()
       list(APPEND data_files_${run_number} "${data_name}|${data_source}")
+    endif()
+    # A run split off into a folder of its own still finds what the script includes.
+    if(line MATCHES "^include ([^/\"].*)$")
+      set(line "include ${script_dir}/${CMAKE_MATCH_1}")
     endif()
     string(APPEND current "${line}\n")
   endif()
