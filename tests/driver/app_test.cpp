@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ProgramFixture.h"
 #include "../platform/TempDir.h"
 #include "TestComponents.h"
 #include "app/App.h"
@@ -104,28 +105,6 @@ std::string ReadFile(const std::string& path) {
     s << in.rdbuf();
     return s.str();
 }
-
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        World::Reset();
-        PlayerPrefs::Close();
-        services::AnalyticsJournal::Clear();
-    }
-    void TearDown() override {
-        World::Reset();
-        PlayerPrefs::Close();
-        Platform::SetDataDir("");
-    }
-    int Run(std::vector<std::string> args, const std::string& stdinText = "") {
-        std::istringstream in(stdinText);
-        out.str("");
-        err.str("");
-        return app::RunProgram(args, in, out, err);
-    }
-    TempDir dir;
-    std::ostringstream out, err;
-};
 
 TEST_F(ProgramTest, HelpVersionAndBadOptions) {
     EXPECT_EQ(Run({"--help"}), 0);

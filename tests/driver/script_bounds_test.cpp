@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../platform/TempDir.h"
+#include "ProgramFixture.h"
 #include "app/App.h"
 #include "engine/core/Utf8.h"
 #include "engine/loop/World.h"
@@ -20,24 +20,8 @@ using namespace engine;
 
 namespace {
 
-class ScriptBoundsTest : public ::testing::Test {
+class ScriptBoundsTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        World::Reset();
-        PlayerPrefs::Close();
-        services::AnalyticsJournal::Clear();
-    }
-    void TearDown() override {
-        World::Reset();
-        PlayerPrefs::Close();
-        Platform::SetDataDir("");
-    }
-    int Run(std::vector<std::string> args, const std::string& stdinText = "") {
-        std::istringstream in(stdinText);
-        out.str("");
-        err.str("");
-        return app::RunProgram(args, in, out, err);
-    }
     int RunScript(const std::string& script) {
         return Run({"--headless", "--data-dir", data, "--script", script});
     }
@@ -48,9 +32,7 @@ protected:
         return path;
     }
 
-    TempDir dir;
     const std::string data = dir.File("data");
-    std::ostringstream out, err;
 };
 
 TEST_F(ScriptBoundsTest, ScriptsThatCannotBeReadAreAClearErrorBeforeAnythingStarts) {
