@@ -56,4 +56,15 @@ bool ServicesTest::Logged(const std::string& line) {
     return false;
 }
 
+std::optional<ConfigOrigin> ServicesTest::Fetch() {
+    std::optional<ConfigOrigin> heard;
+    const auto token = RemoteSettings::AddFetchCompleted([&](const ConfigResponse& r) { heard = r.requestOrigin; });
+    RemoteSettings::FetchConfigs({}, {});
+    Run(1);
+    RemoteSettings::WaitForFetch();
+    Frames(1);
+    RemoteSettings::RemoveFetchCompleted(token);
+    return heard;
+}
+
 }  // namespace servicetest

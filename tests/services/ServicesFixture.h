@@ -3,9 +3,11 @@
 // settings start from the built-in ones. Frames are 0.02 s of real time.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Json.h"
+#include "engine/services/RemoteSettings.h"
 #include "platform/TempDir.h"
 
 namespace servicetest {
@@ -18,6 +20,9 @@ protected:
     static void Frames(int n);
     static void Run(double seconds);
     static bool Logged(const std::string& line);
+    // Fetches the remote settings and returns the origin the listener heard (nothing if no
+    // answer came).
+    static std::optional<engine::services::ConfigOrigin> Fetch();
 
     TempDir dir;
 };

@@ -17,24 +17,7 @@ using namespace engine::services;
 namespace servicetest {
 namespace {
 
-class OutsideInputTest : public ServicesTest {
-protected:
-    std::optional<ConfigOrigin> Fetch() {
-        std::optional<ConfigOrigin> heard;
-        const auto token = RemoteSettings::AddFetchCompleted([&](const ConfigResponse& r) { heard = r.requestOrigin; });
-        RemoteSettings::FetchConfigs({}, {});
-        Run(1);
-        RemoteSettings::WaitForFetch();
-        Frames(1);
-        RemoteSettings::RemoveFetchCompleted(token);
-        return heard;
-    }
-    static bool LogMentions(const std::string& text) {
-        for (const LogLine& l : Log::Recent())
-            if (l.text.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
+class OutsideInputTest : public ServicesTest {};
 
 TEST_F(OutsideInputTest, CredentialsInTheAddressAreRefusedAndNeverLogged) {
     const std::pair<const char*, bool> urls[] = {
@@ -66,8 +49,8 @@ TEST_F(OutsideInputTest, CredentialsInTheAddressAreRefusedAndNeverLogged) {
     EXPECT_TRUE(Logged("services.json:3: remoteSettings.url: " + std::string(kCredentialsRefused) + "; using the default"));
     EXPECT_EQ(ServiceSettings::Current().remoteUrl, "");
     EXPECT_EQ(Fetch(), ConfigOrigin::Remote);  // the simulated values, as the rest of the file says
-    EXPECT_FALSE(LogMentions("hunter2"));
-    EXPECT_FALSE(LogMentions("user:hunter2"));
+    EXPECT_FALSE(Log::Contains("hunter2"));
+    EXPECT_FALSE(Log::Contains("user:hunter2"));
 }
 
 TEST_F(OutsideInputTest, SettingsFilesAndTheCachePastTheirBoundAreNotRead) {
@@ -85,7 +68,7 @@ TEST_F(OutsideInputTest, SettingsFilesAndTheCachePastTheirBoundAreNotRead) {
     std::filesystem::resize_file(RemoteSettings::CachePath(), (std::uintmax_t(1) << 20) + 1);
     EXPECT_EQ(Fetch(), ConfigOrigin::Default);
     EXPECT_FALSE(RemoteSettings::HasKey("AdsOnSetting"));
-    EXPECT_TRUE(LogMentions("RemoteSettings: cannot read the cache " + RemoteSettings::CachePath() +
+    EXPECT_TRUE(Log::Contains("RemoteSettings: cannot read the cache " + RemoteSettings::CachePath() +
                             " (larger than the 1 MiB allowed); not using it"));
     EXPECT_TRUE(Files::Exists(RemoteSettings::CachePath()));
 }
@@ -94,11 +77,11 @@ TEST_F(OutsideInputTest, AnAnswerThatIsNoObjectEndsAsAFailedFetch) {
     Settings(R"({"remoteSettings": {"origin": "offline", "delay": 0}})");
     RemoteSettings::TakeAnswer("https://user:hunter2@example.com/v.json", "[1, 2]");
     EXPECT_EQ(RemoteSettings::origin(), ConfigOrigin::Default);
-    EXPECT_TRUE(LogMentions("RemoteSettings: the answer of https://***@example.com/v.json is not a JSON object"));
+    EXPECT_TRUE(Log::Contains("RemoteSettings: the answer of https://***@example.com/v.json is not a JSON object"));
     RemoteSettings::TakeAnswer("https://example.com/v.json", "{\"Name\": \"caf\xE9\"}");
     EXPECT_EQ(RemoteSettings::origin(), ConfigOrigin::Remote);
     EXPECT_EQ(RemoteSettings::GetString("Name"), "caf\xEF\xBF\xBD");
-    EXPECT_FALSE(LogMentions("hunter2"));
+    EXPECT_FALSE(Log::Contains("hunter2"));
 }
 
 }  // namespace

@@ -15,20 +15,7 @@ using namespace engine::services;
 namespace servicetest {
 namespace {
 
-class RemoteTest : public ServicesTest {
-protected:
-    // Fetches and returns the origin every listener heard (nothing if no answer came).
-    std::optional<ConfigOrigin> Fetch() {
-        std::optional<ConfigOrigin> heard;
-        const auto token = RemoteSettings::AddFetchCompleted([&](const ConfigResponse& r) { heard = r.requestOrigin; });
-        RemoteSettings::FetchConfigs({}, {});
-        Run(1);
-        RemoteSettings::WaitForFetch();
-        Frames(1);
-        RemoteSettings::RemoveFetchCompleted(token);
-        return heard;
-    }
-};
+class RemoteTest : public ServicesTest {};
 
 TEST_F(RemoteTest, ARemoteFetchIsCachedAndAFailedFetchLaterReportsTheCache) {
     Settings(R"({"remoteSettings": {"origin": "remote", "values": {"AdsOnSetting": true, "BannerId": "b-7"}}})");
