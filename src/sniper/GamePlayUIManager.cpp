@@ -3,18 +3,15 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/PrefsKeys.h"
 #include "core/TimeHold.h"
-#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "kits/rifle/DamageManager.h"
+#include "sniper/CityForestUi.h"
 #include "sniper/GlobalScripts.h"
 
 using namespace engine;
@@ -67,13 +64,9 @@ void GamePlayUIManager::Reflect(TypeBuilder<GamePlayUIManager>& t) {
 
 namespace {
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
-
-bool ForestMode() { return PlayerPrefs::GetInt(PrefsKeys::Mode) != 0; }
+using CityForestUi::ForestMode;
+using CityForestUi::Show;
+using CityForestUi::Shown;
 
 // The custom event `name` + i and the mobile event `name` + "_" + n, with i the level index and
 // n the game manager's current level.
@@ -128,10 +121,7 @@ void GamePlayUIManager::Update() {
             HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + std::to_string(count);
     }
     if (loading) {
-        AudioListener::pause = true;
-        // Full in 4 seconds of game time.
-        if (loadingimage) loadingimage->SetFillAmount(loadingimage->fillAmount() + 0.25f * Time::deltaTime);
-        if (!loadingimage || loadingimage->fillAmount() >= 1.0f) {
+        if (CityForestUi::FillRestartBar(loadingimage)) {
             loading = false;
             StartCoroutine(Reload());
         }
@@ -140,22 +130,13 @@ void GamePlayUIManager::Update() {
 
 Routine GamePlayUIManager::Reload() {
     co_await WaitForSeconds{0.5f};
-    if (loadingimage) loadingimage->SetFillAmount(0.0f);
     loading = false;
-    AudioListener::pause = false;
-    Show(loadingPanel, false);
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    CityForestUi::ReloadScene(loadingimage, loadingPanel);
 }
 
 void GamePlayUIManager::OnObjectiveOk() {
     Invoke("delay", 1.5f);
-    for (const auto& go : IntialObjects) Show(go, false);
-    if (!controllerObjects.empty() && controllerObjects[0])
-        if (Canvas* canvas = controllerObjects[0]->GetComponent<Canvas>()) canvas->SetEnabled(true);
-    for (std::size_t i = 1; i < controllerObjects.size(); ++i) Show(controllerObjects[i], true);
-    GlobalScripts::GameStarted = true;
-    GlobalScripts::timeOver = false;
-    Show(ObjectivePanel, false);
+    CityForestUi::StartPlay(IntialObjects, controllerObjects, ObjectivePanel);
 }
 
 int GamePlayUIManager::HelycopterSlot(int levelIndex) {
@@ -167,16 +148,7 @@ void GamePlayUIManager::delay() {
     if (ForestMode()) return;
     const int index = GlobalScripts::CurrLevelIndex;
     const int slot = HelycopterSlot(index);
-    Objects* list = helycopters ? helycopters() : nullptr;
-    if (slot < 0 || !list || slot >= int(list->size()) || !(*list)[std::size_t(slot)]) {
-        Log::Warning("GamePlayUIManager: no helycopter for level " + std::to_string(index) +
-                     ", set it in the inspector !");
-        return;
-    }
-    GameObject& intro = *(*list)[std::size_t(slot)];
-    if (Animation* animation = intro.GetComponent<Animation>()) animation->SetEnabled(true);
-    if (AudioSource* sound = intro.GetComponent<AudioSource>()) sound->SetEnabled(true);
-    Show(gameplay, false);
+    CityForestUi::StartIntro(helycopters ? helycopters() : nullptr, slot, index, gameplay, "GamePlayUIManager");
 }
 
 void GamePlayUIManager::Complete_level() {
@@ -197,10 +169,7 @@ void GamePlayUIManager::Level_Completed() {
 
     const bool forest = ForestMode();
     const int index = GlobalScripts::CurrLevelIndex;
-    const char* key = forest ? PrefsKeys::Unlocked2 : PrefsKeys::Unlocked;
-    const int cap = forest ? 13 : 8;
-    // Only finishing the frontier level opens the next one; replays open nothing.
-    if (const int stored = PlayerPrefs::GetInt(key); stored == index && stored <= cap) PlayerPrefs::SetInt(key, stored + 1);
+    CityForestUi::UnlockNext();
 
     TimeHold::Hold(*this, TimeHoldReason::Result, 0.001f);
     // The end of the City list has its own panel.
@@ -216,10 +185,7 @@ void GamePlayUIManager::Level_Failed() {
     if (outcome_ != Outcome::Open) return;
     outcome_ = Outcome::Lost;
     TimeHold::Hold(*this, TimeHoldReason::Result, 0.0001f);
-    if (failedText) {
-        failedText->gameObject->SetActive(true);
-        failedText->text.clear();
-    }
+    CityForestUi::ClearFailedText(failedText);
     Show(failedPanel, true);
     beforekillTotalEnemies -= GlobalScripts::totalEnemy;
     AudioListener::pause = true;
@@ -235,10 +201,7 @@ void GamePlayUIManager::Lev_Fail_Wait() {
 
 void GamePlayUIManager::Lev_Fail_Text() {
     if (Shown(CrossHair_Image)) CrossHair_Image->SetActive(false);
-    if (failedText) {
-        failedText->gameObject->SetActive(true);
-        failedText->text.clear();
-    }
+    CityForestUi::ClearFailedText(failedText);
 }
 
 void GamePlayUIManager::OnTapPause() {
@@ -277,12 +240,7 @@ void GamePlayUIManager::OnTapNextMission() {
 
 void GamePlayUIManager::OnTapRestart() {
     TimeHold::Clear();
-    if (Shown(successPanel) || Shown(failedPanel) || Shown(pausedPanel)) {
-        Show(successPanel, false);
-        Show(failedPanel, false);
-        Show(pausedPanel, false);
-        Show(loadingPanel, true);
-    }
+    CityForestUi::ShowLoadingOverPanels(successPanel, failedPanel, pausedPanel, loadingPanel);
     loading = true;
     DamageManager::KilledAnimal = 0;
 }
@@ -308,9 +266,7 @@ Routine GamePlayUIManager::HideHitTexts() {
 }
 
 void GamePlayUIManager::ShotScore(int coins) {
-    Show(hitText, true);
-    Show(ScoreText, true);
-    PlayerPrefs::SetInt(PrefsKeys::Coins, PlayerPrefs::GetInt(PrefsKeys::Coins) + coins);
+    CityForestUi::PayShot(hitText, ScoreText, coins);
     hitText_Off();
 }
 

@@ -5,15 +5,14 @@
 
 #include "core/PrefsKeys.h"
 #include "core/TimeHold.h"
-#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "kits/rifle/DamageManager.h"
+#include "sniper/CityForestUi.h"
 #include "sniper/GlobalScripts.h"
 
 using namespace engine;
@@ -69,13 +68,9 @@ void GamePlay_UI_Handler::Reflect(TypeBuilder<GamePlay_UI_Handler>& t) {
 
 namespace {
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
-
-bool ForestMode() { return PlayerPrefs::GetInt(PrefsKeys::Mode) != 0; }
+using CityForestUi::ForestMode;
+using CityForestUi::Show;
+using CityForestUi::Shown;
 
 }  // namespace
 
@@ -104,10 +99,7 @@ void GamePlay_UI_Handler::Start() {
 
 void GamePlay_UI_Handler::Update() {
     if (!loading) return;
-    AudioListener::pause = true;
-    // Full in 4 seconds of game time.
-    if (loadingimage) loadingimage->SetFillAmount(loadingimage->fillAmount() + 0.25f * Time::deltaTime);
-    if (!loadingimage || loadingimage->fillAmount() >= 1.0f) {
+    if (CityForestUi::FillRestartBar(loadingimage)) {
         loading = false;
         StartCoroutine(Reload());
     }
@@ -115,22 +107,13 @@ void GamePlay_UI_Handler::Update() {
 
 Routine GamePlay_UI_Handler::Reload() {
     co_await WaitForSeconds{0.5f};
-    if (loadingimage) loadingimage->SetFillAmount(0.0f);
     loading = false;
-    AudioListener::pause = false;
-    Show(loadingPanel, false);
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    CityForestUi::ReloadScene(loadingimage, loadingPanel);
 }
 
 void GamePlay_UI_Handler::OnObjectiveOk() {
     Invoke("delay", 1.5f);
-    for (const auto& go : IntialObjects) Show(go, false);
-    if (!controllerObjects.empty() && controllerObjects[0])
-        if (Canvas* canvas = controllerObjects[0]->GetComponent<Canvas>()) canvas->SetEnabled(true);
-    for (std::size_t i = 1; i < controllerObjects.size(); ++i) Show(controllerObjects[i], true);
-    GlobalScripts::GameStarted = true;
-    GlobalScripts::timeOver = false;
-    Show(ObjectivePanel, false);
+    CityForestUi::StartPlay(IntialObjects, controllerObjects, ObjectivePanel);
     Show(ad_icons, true);
 }
 
@@ -143,16 +126,7 @@ void GamePlay_UI_Handler::delay() {
     const int index = GlobalScripts::CurrLevelIndex;
     if (index == 5) return;  // no intro
     const int slot = HelycopterSlot(index);
-    Objects* list = helycopters ? helycopters() : nullptr;
-    if (slot < 0 || !list || slot >= int(list->size()) || !(*list)[std::size_t(slot)]) {
-        Log::Warning("GamePlay_UI_Handler: no helycopter for level " + std::to_string(index) +
-                     ", set it in the inspector !");
-        return;
-    }
-    GameObject& intro = *(*list)[std::size_t(slot)];
-    if (Animation* animation = intro.GetComponent<Animation>()) animation->SetEnabled(true);
-    if (AudioSource* sound = intro.GetComponent<AudioSource>()) sound->SetEnabled(true);
-    Show(gameplay, false);
+    CityForestUi::StartIntro(helycopters ? helycopters() : nullptr, slot, index, gameplay, "GamePlay_UI_Handler");
 }
 
 void GamePlay_UI_Handler::Complete_level() {
@@ -170,11 +144,7 @@ void GamePlay_UI_Handler::Level_Completed() {
     outcome_ = Outcome::Won;
     AudioListener::pause = true;
     // City progress lives in "Unlocked", Forest progress in "Unlocked2", as the menus read it.
-    const bool forest = ForestMode();
-    const char* key = forest ? PrefsKeys::Unlocked2 : PrefsKeys::Unlocked;
-    const int cap = forest ? 13 : 8;
-    if (const int stored = PlayerPrefs::GetInt(key); stored == GlobalScripts::CurrLevelIndex && stored <= cap)
-        PlayerPrefs::SetInt(key, stored + 1);
+    CityForestUi::UnlockNext();
     TimeHold::Hold(*this, TimeHoldReason::Result, 0.001f);
     Show(everything_panels, true);
     Invoke("Waitcross", 3.0f);
@@ -191,10 +161,7 @@ void GamePlay_UI_Handler::Level_Failed() {
     if (outcome_ == Outcome::Won) return;
     outcome_ = Outcome::Lost;
     TimeHold::Hold(*this, TimeHoldReason::Result, 0.0001f);
-    if (failedText) {
-        failedText->gameObject->SetActive(true);
-        failedText->text.clear();
-    }
+    CityForestUi::ClearFailedText(failedText);
     Show(failedPanel, true);
     beforekillTotalEnemies -= GlobalScripts::totalEnemy;
     AudioListener::pause = true;
@@ -209,10 +176,7 @@ void GamePlay_UI_Handler::Lev_Fail_Wait() {
 
 void GamePlay_UI_Handler::Lev_Fail_Text() {
     if (Shown(CrossHair_Image)) CrossHair_Image->SetActive(false);
-    if (failedText) {
-        failedText->gameObject->SetActive(true);
-        failedText->text.clear();
-    }
+    CityForestUi::ClearFailedText(failedText);
 }
 
 void GamePlay_UI_Handler::OnTapPause() {
@@ -240,12 +204,7 @@ void GamePlay_UI_Handler::OnTapNext() {
 
 void GamePlay_UI_Handler::OnTapRestart() {
     TimeHold::Clear();
-    if (Shown(successPanel) || Shown(failedPanel) || Shown(pausedPanel)) {
-        Show(successPanel, false);
-        Show(failedPanel, false);
-        Show(pausedPanel, false);
-        Show(loadingPanel, true);
-    }
+    CityForestUi::ShowLoadingOverPanels(successPanel, failedPanel, pausedPanel, loadingPanel);
     loading = true;
     DamageManager::KilledAnimal = 0;
 }
@@ -271,9 +230,7 @@ Routine GamePlay_UI_Handler::HideHitTexts() {
 }
 
 void GamePlay_UI_Handler::ShotScore(int coins) {
-    Show(hitText, true);
-    Show(ScoreText, true);
-    PlayerPrefs::SetInt(PrefsKeys::Coins, PlayerPrefs::GetInt(PrefsKeys::Coins) + coins);
+    CityForestUi::PayShot(hitText, ScoreText, coins);
     hitText_Off();
 }
 
