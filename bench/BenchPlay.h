@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "engine/driver/Script.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "../tests/support/GameStatics.h"
 
 namespace benchplay {
@@ -133,6 +135,46 @@ inline void PlayScripted(benchmark::State& state, const ScriptedPlay& play) {
     // The same on the processor time the program used: the store's flushes to disk and a busy
     // machine do not count.
     state.counters["x_cpu"] = unscaled / cpu;
+}
+
+// The load of `scene` from another scene (the gallery), as a menu starts it: the scene file,
+// its objects and prefabs, then the set-up of the first frame; `choose` runs before each load
+// (what a menu stores first). Headless or in a window, from a game started with `options`.
+inline void SceneLoad(benchmark::State& state, app::Options options, const char* scene,
+                      const std::function<void()>& choose = {}) {
+    if (!options.headless && !benchclock::HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    options.scene = "Gallery";
+    app::App game(options);
+    std::string error;
+    if (!game.Start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game.Step();
+    double load = 0.0, first = 0.0;
+    for (auto _ : state) {
+        if (choose) choose();
+        const auto t0 = Clock::now();
+        if (!engine::SceneManager::LoadSceneNow(scene)) {
+            state.SkipWithError("the scene did not load");
+            break;
+        }
+        const auto t1 = Clock::now();
+        game.Step();
+        const auto t2 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t2));
+        load += Seconds(t0, t1);
+        first += Seconds(t1, t2);
+    }
+    state.SetLabel(scene);
+    const double n = double(state.iterations());
+    state.counters["load_ms"] = load / n * 1e3;
+    state.counters["first_frame_ms"] = first / n * 1e3;
+    game.Shutdown();
 }
 
 }  // namespace benchplay

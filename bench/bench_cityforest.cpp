@@ -51,46 +51,13 @@ void Choose(int which, int level) {
     GlobalScripts::CurrLevelIndex = level;
 }
 
-void SceneLoad(benchmark::State& state, bool headless) {
-    if (!headless && !HaveDisplay()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
+void Load(benchmark::State& state, bool headless) {
     const int which = int(state.range(0));
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    app::Options o = MissionOptions(headless, "longshot-bench-cf-load", 3);
-    o.scene = "Gallery";
-    app::App game(o);
-    std::string error;
-    if (!game.Start(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    game.Step();
-    double load = 0.0, first = 0.0;
-    for (auto _ : state) {
-        Choose(which, 0);
-        const auto t0 = Clock::now();
-        if (!engine::SceneManager::LoadSceneNow(kScenes[which])) {
-            state.SkipWithError("the scene did not load");
-            break;
-        }
-        const auto t1 = Clock::now();
-        game.Step();
-        const auto t2 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t2));
-        load += Seconds(t0, t1);
-        first += Seconds(t1, t2);
-    }
-    state.SetLabel(kScenes[which]);
-    const double n = double(state.iterations());
-    state.counters["load_ms"] = load / n * 1e3;
-    state.counters["first_frame_ms"] = first / n * 1e3;
-    game.Shutdown();
+    SceneLoad(state, MissionOptions(headless, "longshot-bench-cf-load", 3), kScenes[which], [which] { Choose(which, 0); });
 }
 
-void BM_CityForestLoadHeadless(benchmark::State& state) { SceneLoad(state, true); }
-void BM_CityForestLoadWindow(benchmark::State& state) { SceneLoad(state, false); }
+void BM_CityForestLoadHeadless(benchmark::State& state) { Load(state, true); }
+void BM_CityForestLoadWindow(benchmark::State& state) { Load(state, false); }
 BENCHMARK(BM_CityForestLoadHeadless)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CityForestLoadWindow)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

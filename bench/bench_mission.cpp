@@ -139,45 +139,14 @@ void BM_BulletCameraFrameWindow(benchmark::State& state) { BulletCameraFrames(st
 BENCHMARK(BM_BulletCameraFrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BulletCameraFrameWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The load of "GamePlay" from another scene, as the cut-scenes start it: the scene file,
-// its objects and prefabs, all ten levels, then the mission set-up of the first frame.
-void GamePlayLoad(benchmark::State& state, bool headless) {
-    if (!headless && !HaveDisplay()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    app::Options o = MissionOptions(headless, "longshot-bench-load", 3);
-    o.scene = "Gallery";
-    app::App game(o);
-    std::string error;
-    if (!game.Start(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    game.Step();
-    double load = 0.0, first = 0.0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        if (!engine::SceneManager::LoadSceneNow("GamePlay")) {
-            state.SkipWithError("GamePlay did not load");
-            break;
-        }
-        const auto t1 = Clock::now();
-        game.Step();
-        const auto t2 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t2));
-        load += Seconds(t0, t1);
-        first += Seconds(t1, t2);
-    }
-    const double n = double(state.iterations());
-    state.counters["load_ms"] = load / n * 1e3;
-    state.counters["first_frame_ms"] = first / n * 1e3;
-    game.Shutdown();
+// The load of "GamePlay" from another scene, as the cut-scenes start it: all ten levels, then
+// the mission set-up of the first frame.
+void BM_GamePlayLoadHeadless(benchmark::State& state) {
+    SceneLoad(state, MissionOptions(true, "longshot-bench-load", 3), "GamePlay");
 }
-
-void BM_GamePlayLoadHeadless(benchmark::State& state) { GamePlayLoad(state, true); }
-void BM_GamePlayLoadWindow(benchmark::State& state) { GamePlayLoad(state, false); }
+void BM_GamePlayLoadWindow(benchmark::State& state) {
+    SceneLoad(state, MissionOptions(false, "longshot-bench-load", 3), "GamePlay");
+}
 BENCHMARK(BM_GamePlayLoadHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GamePlayLoadWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
