@@ -1,5 +1,7 @@
 #include "weapon/bulletRayHit.h"
 
+#include <algorithm>
+
 #include "core/PrefsKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -64,9 +66,14 @@ void bulletRayHit::ImpactCheck() {
     RaycastHit hit;
 
     if (Physics::Raycast(from, ahead, hit, 1.0f, Physics::AllLayers)) {
+        // The collider the bullet is about to strike: the nearest along the line. The all-hits
+        // query keeps no order, and what lies behind the target (a street, a wall) is no hit.
         const auto all = Physics::RaycastAll(from, ahead, 2000.0f, Physics::AllLayers);
-        const Collider* last = all.empty() ? nullptr : all.back().collider;
-        if (last && (last->CompareTag("Head") || last->CompareTag("Body")) && !Bullet_hitted) {
+        const auto nearest = std::min_element(all.begin(), all.end(), [](const RaycastHit& a, const RaycastHit& b) {
+            return a.distance < b.distance;
+        });
+        const Collider* struck = nearest == all.end() ? nullptr : nearest->collider;
+        if (struck && (struck->CompareTag("Head") || struck->CompareTag("Body")) && !Bullet_hitted) {
             GamePlayUIManager* ui = GamePlayUIManager::instance.get();
             if (ui && ui->hitText) ui->hitText->SetActive(true);
             if (ui && ui->ScoreText) ui->ScoreText->SetActive(true);

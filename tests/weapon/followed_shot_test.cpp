@@ -8,6 +8,7 @@
 #include "core/PrefsKeys.h"
 #include "core/TimeHold.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/CameraFilters.h"
 #include "engine/render/LineRenderer.h"
@@ -186,6 +187,12 @@ TEST_F(FollowedShotTest, TheBulletCameraTakesOverFromTheScopeAtTheShot) {
 }
 
 TEST_F(FollowedShotTest, AHeadOrBodyHitPaysTheCoinsOnceForEachFollowedShot) {
+    // A wall behind the head, as a street or a hillside stands behind most targets, and a
+    // target that moves (a kinematic body: the physics keeps it apart from the still world):
+    // the hit the bullet is about to make is the head's, whatever lies further along the line.
+    Box("Wall Behind The Head", {0.0f, 1.6f, 104.0f}, {8.0f, 8.0f, 0.4f});
+    enemy->AddComponent<Rigidbody>()->isKinematic = true;
+    Settle();
     auto* ui = Make("UI")->AddComponent<GamePlayUIManager>();
     ui->hitText = Make("HitText");
     ui->ScoreText = Make("ScoreText");
