@@ -12,6 +12,7 @@
 
 #include "app/Devices.h"
 #include "core/GameManager.h"
+#include "core/PrefsKeys.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/core/Utf8.h"
@@ -31,6 +32,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDraw.h"
 #include "engine/render/Window.h"
+#include "sniper/GlobalScripts.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneManager.h"
@@ -67,6 +69,18 @@ void BackgroundAudio::OnEvent(const SDL_Event& e) {
 }
 
 namespace {
+
+// What the level selection does before it loads a City or Forest level: the mode in the store,
+// the level index and the game manager's level number. False for any other scene.
+bool ChooseCityForestLevel(const std::string& scene, int level) {
+    int mode = 0;
+    if (scene == "ForestModeGamePlay") mode = 1;
+    else if (scene != "CityModeGamePlay") return false;
+    PlayerPrefs::SetInt(PrefsKeys::Mode, mode);
+    GlobalScripts::CurrLevelIndex = level;
+    GameManager::Instance()->CurrentLevel = level + (mode == 1 ? 20 : 10);
+    return true;
+}
 
 // The window's side of Screen::SetResolution and currentResolution.
 void InstallDisplay() {
@@ -179,6 +193,11 @@ bool App::Start(std::string& error) {
         return false;
     }
     if (options_.mission) GameManager::Instance()->CurrentLevel = *options_.mission;
+    if (options_.level && !ChooseCityForestLevel(scene, *options_.level)) {
+        error = "--level needs --scene CityModeGamePlay or ForestModeGamePlay";
+        Shutdown();
+        return false;
+    }
     if (!SceneManager::LoadSceneNow(scene)) {
         error = "cannot start in scene '" + scene + "' (the log says why)";
         Shutdown();

@@ -25,6 +25,8 @@ std::string Usage() {
            "  --assets DIR          read scenes, prefabs and sounds from DIR instead of the game's own\n"
            "  --seed N              seed of the engine's random numbers (deterministic runs)\n"
            "  --mission N           the Sea mission to play, as the level selection would choose it\n"
+           "  --level N             the City or Forest level (0-9) to play in --scene CityModeGamePlay or\n"
+           "                        ForestModeGamePlay, as the level selection would choose it\n"
            "  --fps N               frame rate of headless and scripted runs (default 60)\n"
            "  --frames N            headless play without a script: stop after N frames\n"
            "  --width W --height H  window size (default 1280x720)\n"
@@ -95,6 +97,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (name == "--mission") {
             if (!(problem = number(1, 99, n)).empty()) return fail(problem);
             o.mission = int(n);
+        } else if (name == "--level") {
+            if (!(problem = number(0, 9, n)).empty()) return fail(problem);
+            o.level = int(n);
         } else if (name == "--fps") {
             if (!(problem = number(1, 1000, n)).empty()) return fail(problem);
             o.fps = int(n);

@@ -16,6 +16,8 @@ struct Options {
     // The Sea mission selected before the first scene loads, as the level selection would
     // (for starting "GamePlay" directly); unset keeps the game manager's own choice.
     std::optional<int> mission;
+    // The City or Forest level index chosen before a City or Forest scene loads.
+    std::optional<int> level;
     int fps = 60;
     long long frames = -1;     // headless play without a script stops after this many frames
     int width = 1280;

@@ -60,6 +60,7 @@ const LineCase kLines[] = {
      "option --seed needs a whole number from -2147483648 to 2147483647, got '99999999999'"},
     {{"--fps", "0"}, app::Action::Error, "option --fps needs a whole number from 1 to 1000, got '0'"},
     {{"--mission", "0"}, app::Action::Error, "option --mission needs a whole number from 1 to 99, got '0'"},
+    {{"--level", "10"}, app::Action::Error, "option --level needs a whole number from 0 to 9, got '10'"},
     {{"--width", "640x"}, app::Action::Error, "option --width needs a whole number from 1 to 16384, got '640x'"},
     {{"--scene"}, app::Action::Error, "option --scene needs a value"},
     {{"--script="}, app::Action::Error, "option --script needs a non-empty value"},
@@ -82,7 +83,7 @@ TEST(CommandLine, TableOfArguments) {
 TEST(CommandLine, ValuesReachTheOptions) {
     const app::CommandLine cl = app::ParseCommandLine({"--headless", "--scene", "CityLevel", "--seed", "-4", "--fps=30",
                                                        "--data-dir", "/tmp/x", "--script", "-", "--width", "800",
-                                                       "--height=600", "--fullscreen", "--mission", "3"});
+                                                       "--height=600", "--fullscreen", "--mission", "3", "--level", "7"});
     ASSERT_EQ(cl.action, app::Action::Run);
     const app::Options& o = cl.options;
     EXPECT_TRUE(o.headless);
@@ -95,6 +96,7 @@ TEST(CommandLine, ValuesReachTheOptions) {
     EXPECT_EQ(o.height, 600);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.mission, 3);
+    EXPECT_EQ(o.level, 7);
     EXPECT_FALSE(app::ParseCommandLine({}).options.seed.has_value());
     EXPECT_FALSE(app::ParseCommandLine({}).options.mission.has_value());
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/loop/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
 #include "engine/scene/BuildList.h"
 
@@ -328,6 +329,8 @@ TEST(ShippedScenes, EveryBuildListSceneLoadsCleanly) {
         const std::string name = engine::SceneManager::GetSceneNameByBuildIndex(i);
         SCOPED_TRACE(name);
         engine::Log::ClearRing();
+        // The level selection stores the mode before it starts a City or Forest level.
+        engine::PlayerPrefs::SetInt("Mode", name == "ForestModeGamePlay" ? 1 : 0);
         EXPECT_TRUE(engine::SceneManager::LoadSceneNow(name));
         for (int f = 0; f < 30; ++f) engine::World::Get().Frame(1.0 / 60.0);
         EXPECT_EQ(engine::Log::ErrorCount(), 0u);
