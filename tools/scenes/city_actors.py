@@ -196,13 +196,16 @@ def target_prefab(kind, outfit):
     if runner:
         # The fleeing target: it bolts when its range meets the player, for the way out the
         # level gives its walker.
-        comps += [{"type": "SphereCollider", "isTrigger": True, "radius": 8},
-                  {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
-                  {"type": "Charactor_Run_AI"}] + run_switch(4.5)
-    root = {"id": "root", "name": name, "tag": "Enemy", "components": comps,
-            "children": [{"name": "Figure", "children": figure(outfit, "target", woman=False)}]}
+        # A kinematic body on the root, so the contacts of its parts (the zones leaving a
+        # "Fail" volume, the alert range meeting the player) reach Charactor_Run_AI.
+        comps += [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                  {"type": "Charactor_Run_AI"}] + run_switch(3.0)
+    kids = [{"name": "Figure", "children": figure(outfit, "target", woman=False)}]
     if runner:
-        root["layer"] = IGNORE_RAYCAST
+        # Off until the level's intro raises the alarm; then it reaches the player at once.
+        kids.append({"name": "Alert Range", "layer": IGNORE_RAYCAST, "active": False,
+                     "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 150}]})
+    root = {"id": "root", "name": name, "tag": "Enemy", "components": comps, "children": kids}
     doc = "// " + name + ": a City target (see tools/scenes/city_actors.py). Generated.\n"
     write(name, doc, root)
     for suffix, clip in (("Slump", "CityFallForward"), ("Down", "CityFallBack")):
@@ -215,7 +218,7 @@ def civilian_prefab(name, woman, companion=False):
     outfit = dict(shirt=CIVILIAN_SHIRTS[1 if not woman else 5], trousers=CIVILIAN_TROUSERS[0 if not woman else 3],
                   shoes="#3A2A20", hair="#5A3A1A" if not woman else "#8A5A2A")
     behaviour = {"type": "Women_run"} if companion else {"type": "Civilian_run_AI"}
-    comps = [{"type": "SphereCollider", "isTrigger": True, "radius": 3},
+    comps = [{"type": "SphereCollider", "isTrigger": True, "radius": 1.5},
              {"type": "Animator", "controller": "CityPerson"}, behaviour] + run_switch(4.0)
     root = {"id": "root", "name": name, "layer": IGNORE_RAYCAST, "components": comps,
             "children": [{"name": "Figure", "children": figure(outfit, "civilian", woman=woman)}]}
@@ -281,7 +284,10 @@ def heli_prefab():
         {"type": "ShowHide"}],
         "children": [{"name": "Heli", "active": False, "transform": {"localPosition": [-70, 0, 0],
                                                                       "localRotation": [0, 90, 0]},
-                      "children": parts}]}
+                      "children": parts}] +
+        # Half way the crew spots the runners: each alarm shows what its TagActive points at
+        # (a runner's alert range); levels without runners leave them pointing nowhere.
+        [{"name": "Alarm %d" % i, "active": False, "components": [{"type": "TagActive"}]} for i in (1, 2)]}
     write("CityHeliIntro", """// A level's helicopter intro: until the UI's intro step enables its Animation and sound it
 // stands still and unseen; then the helicopter crosses 140 units along the object's x axis
 // in 6 s and the clip's last event shows the UI again (ShowHide: the level points `target`
@@ -333,7 +339,9 @@ def clips():
     heli = {"length": 6, "tracks": [
         {"path": "Heli", "property": "active", "keys": keys((0, True), (6, False))},
         {"path": "Heli", "property": "position",
-         "keys": keys((0, [-70, 0, 0]), (3, [0, -3, 0]), (6, [70, 4, 0]))}],
+         "keys": keys((0, [-70, 0, 0]), (3, [0, -3, 0]), (6, [70, 4, 0]))},
+        {"path": "Alarm 1", "property": "active", "keys": keys((0, False), (2.5, True))},
+        {"path": "Alarm 2", "property": "active", "keys": keys((0, False), (2.5, True))}],
         "events": [{"time": 6, "method": "Show"}]}
     for name, clip in (("CityRun", run), ("CityFallBack", fall_back), ("CityFallForward", fall_forward),
                        ("CityChairTip", chair), ("CityHeliIntro", heli)):
@@ -349,6 +357,18 @@ def clips():
             {"from": "Run", "to": "Idle", "when": [{"param": "Run", "is": False}], "duration": 0.15},
         ]}
     dump(os.path.join(ANIM, "CityPerson.controller.json"), person)
+    # Someone already on the move (a pedestrian, a target on its way): walks from the start.
+    walker = {
+        "parameters": [{"name": "Run", "type": "bool"}, {"name": "Died", "type": "bool"}],
+        "states": [{"name": "Walk", "clip": "CityRun", "speed": 0.55}, {"name": "Run", "clip": "CityRun"},
+                   {"name": "Down", "clip": "CityFallBack"}],
+        "default": "Walk",
+        "transitions": [
+            {"from": "Walk", "to": "Down", "when": [{"param": "Died", "is": True}]},
+            {"from": "Run", "to": "Down", "when": [{"param": "Died", "is": True}]},
+            {"from": "Walk", "to": "Run", "when": [{"param": "Run", "is": True}], "duration": 0.15},
+        ]}
+    dump(os.path.join(ANIM, "CityWalker.controller.json"), walker)
     dump(os.path.join(ANIM, "CityChair.controller.json"), {"states": [{"name": "Tip", "clip": "CityChairTip"}]})
 
 
@@ -380,20 +400,24 @@ def colour_overrides(shirt=None, trousers=None, hair=None):
 
 
 def person(prefab, name, pos, yaw=0, oid=None, goal=None, walking=False, shirt=None, trousers=None, hair=None,
-           partner=None, speed=None, range_radius=None):
+           partner=None, speed=None, range_radius=None, escape=False):
     """An instance of a City person prefab. `goal` is the id of the walker's goal object;
-    `walking` starts it walking at once (a pedestrian, or a runner already on the run)."""
+    `walking` starts it walking at once (a pedestrian, or a target on its way). `escape`
+    gives a target the fleeing behaviour: leaving a "Fail" volume loses the level."""
     o = {"prefab": prefab, "name": name, "transform": {"localPosition": pos, "localRotation": [0, yaw, 0]}}
     if oid:
         o["id"] = oid
     comps = []
+    if escape:
+        comps += [{"type": "Rigidbody", "isKinematic": True, "useGravity": False}, {"type": "Charactor_Run_AI"}]
     if goal:
+        agent = {"type": "NavMeshAgent", "enabled": walking, "radius": 0.3, "height": 1.8}
+        if speed:
+            agent["speed"] = speed
+        comps.append(agent)
         comps.append({"type": "Nav_Move", "goal": goal, "enabled": walking})
-        if walking or speed:
-            agent = {"type": "NavMeshAgent", "enabled": walking}
-            if speed:
-                agent["speed"] = speed
-            comps.append(agent)
+    if walking:
+        comps.append({"type": "Animator", "controller": "CityWalker"})
     if partner:
         comps.append({"type": "Women_run", "Enemy": partner})
     if range_radius is not None:
