@@ -410,10 +410,13 @@ def build():
         box("Ground", [0, -0.5, 60], [400, 1, 400], "#6B6E70"),
     ]
     levels, spots, views, kills, times = [], [], [], [], []
-    for level, target, count, seconds in built:
+    # Targets on the move are shot further up the avenue than where they start: their death
+    # camera looks along it from a lamp post's height.
+    avenue_view = ([7, 7, 30], look_at([7, 7, 30], [0, 1, 70]))
+    for index, (level, target, count, seconds) in enumerate(built):
         levels.append(level)
         spots.append(([0, ROOF + EYE_HEIGHT, -2], 0))
-        views.append(kill_view(target))
+        views.append(avenue_view if index in (2, 7, 8, 9) else kill_view(target))
         kills.append(count)
         times.append(seconds)
     alarms = {13: ["l2a/Alert Range", "l2b/Alert Range"], 5: ["l8t/Alert Range"]}
