@@ -10,6 +10,7 @@
 #include "actors/Charactor_Run_AI.h"
 #include "actors/Nav_Move.h"
 #include "actors/TagActive.h"
+#include "actors/Women_run.h"
 #include "actors/rotation1.h"
 #include "actors/triggerenter.h"
 #include "core/PrefsKeys.h"
@@ -322,6 +323,31 @@ TEST_F(CityActors, AHelicopterIntroCrossesRaisesItsAlarmsAndGivesTheDisplayBackA
     EXPECT_TRUE(display->activeSelf());
     EXPECT_FALSE(Child(intro, "Heli")->activeSelf());
     EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(CityActors, ACompanionSetsOffOnlyOnceHerPartnerWalks) {
+    Ground();
+    GameObject* man = Place("CityCivilianMan", {0, 0, 0});
+    GameObject* woman = Place("CityCompanion", {1, 0, 0});
+    auto goal = [](const char* name, Vector3 at) {
+        auto* g = new GameObject(name);
+        g->transform()->SetPosition(at);
+        return g;
+    };
+    man->GetComponent<Nav_Move>()->goal = goal("His Goal", {0, 0, 30});
+    woman->GetComponent<Nav_Move>()->goal = goal("Her Goal", {1, 0, 30});
+    woman->GetComponent<Women_run>()->Enemy = man;
+    Seconds(1.0f);
+    EXPECT_FALSE(woman->GetComponent<Nav_Move>()->enabled());
+    EXPECT_EQ(woman->transform()->position().z, 0.0f);
+    man->GetComponent<NavMeshAgent>()->SetEnabled(true);
+    man->GetComponent<Nav_Move>()->SetEnabled(true);
+    Seconds(0.1f);
+    EXPECT_FALSE(woman->GetComponent<Nav_Move>()->enabled());  // 0.2 s behind him
+    Seconds(0.2f);
+    EXPECT_TRUE(woman->GetComponent<Nav_Move>()->enabled());
+    Seconds(2.0f);
+    EXPECT_GT(woman->transform()->position().z, 1.0f);
 }
 
 TEST_F(CityActors, AMeetingChairTipsOverOnlyOnceItsAnimatorIsOn) {

@@ -174,6 +174,20 @@ def walkers(level, specs):
     return out
 
 
+def couple(level, name, start, end, woman_offset=0.8):
+    """A man walking to a goal with his companion beside him: she sets off when he does."""
+    gid, hid = "l%dc" % level, "l%dch" % level
+    yaw = math.degrees(math.atan2(end[0] - start[0], end[2] - start[2]))
+    side = [start[0] + woman_offset, start[1], start[2]]
+    her_end = [end[0] + woman_offset, end[1], end[2]]
+    her = actors.person("CityCompanion", name + " Companion", side, yaw, goal=hid, speed=1.2, partner="l%dcm" % level,
+                        shirt=actors.CIVILIAN_SHIRTS[(level + 2) % 8])
+    her["components"].append({"type": "Animator", "controller": "CityWalker"})  # she walks beside him, not runs
+    return [goal(name + " Goal", gid, end), goal(name + " Companion Goal", hid, her_end),
+            actors.civilian(name, start, yaw, index=level + 4, goal=gid, walking=True, speed=1.2, oid="l%dcm" % level),
+            her]
+
+
 def bystanders(level, specs):
     """Civilians standing still until a target dies: (name, pos, yaw, woman)."""
     out = []
@@ -207,6 +221,7 @@ def level0():
                         ("Walker B", [-7.2, 0.15, 90], [-7.2, 0.15, 8], True),
                         ("Walker C", [7.5, 0.15, 70], [7.5, 0.15, 130], True)])
     kids += bystanders(0, [("Waiter", [-8.2, 0.15, 36], 90, False)])
+    kids += couple(0, "Stroller", [7.2, 0.15, 100], [7.2, 0.15, 60])
     return obj("City Level 0", children=kids), t, 1, 90.0
 
 
@@ -298,7 +313,8 @@ def level4():
 def level5():
     """The double agent waits with a buyer on the roof across the street."""
     roof_h = 9.0
-    t = [13, roof_h, 34.5]
+    top = roof_h + 0.1  # on the roof slab
+    t = [13, top, 34.5]
     # The block before it stays low: the line of fire crosses its corner.
     kids = [street(), cross_street(53), player_roof("#9A8F80")] + avenue_blocks(5, skip=("E1",), heights={"E0": 6})
     kids += [building("Meeting House", 9, 26, 30, 50, roof_h, "#B07A5A", faces=("x", "z")),
@@ -306,7 +322,7 @@ def level5():
              box("Roof Door", [22, roof_h + 1.2, 46], [2, 2.4, 2], "#7A6A5A"),
              part("Satellite Dish", "Sphere", [14, roof_h + 1.2, 46], [1.4, 1.4, 0.3], "#D8D8D8", collider=False),
              actors.person("CityTargetBriefcase", "Double Agent", t, 220, oid="l5t"),
-             actors.civilian("Buyer", [15, roof_h, 37], 40, index=4, shirt="#6B5A3A")]
+             actors.civilian("Buyer", [15, top, 37], 40, index=4, shirt="#6B5A3A")]
     kids += walkers(5, [("Walker A", [-7.5, 0.15, 18], [-7.5, 0.15, 130], False),
                         ("Walker B", [-7.2, 0.15, 120], [-7.2, 0.15, 10], True)])
     return obj("City Level 5", children=kids), t, 1, 90.0
@@ -390,6 +406,7 @@ def level9():
              actors.civilian("Contact A", [-4.4, 0.2, 76.2], 150, index=6),
              actors.civilian("Contact B", [-1.6, 0.2, 76.2], 210, index=7, woman=True)]
     kids += walkers(9, [("Walker", [7.5, 0.15, 30], [7.5, 0.15, 130], False)])
+    kids += couple(9, "Stroller", [-7.8, 0.15, 120], [-7.8, 0.15, 85])
     return obj("City Level 9", children=kids), start, 1, 90.0
 
 
