@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneShot{"CityTargetBriefcase", "Figure/Hip L/Leg", 1, 65, ""},
                       ZoneShot{"CityTargetLaptop", "Figure/Torso", 2, 30, ""},
                       ZoneShot{"CityTargetBomber", "Figure/Torso", 3, 0, "CityTargetBomberSlump"},
-                      ZoneShot{"CityTargetRunner", "Figure/Head", 1, 0, "CityTargetRunnerDown"}));
+                      ZoneShot{"CityTargetRunner", "Figure/Head", 1, 0, "CityTargetRunnerDown"},
+                      ZoneShot{"CityTargetRunnerGun", "Figure/Heart", 1, 0, "CityTargetRunnerGunDown"},
+                      ZoneShot{"CityTargetMasked", "Figure/Hip R/Leg", 3, 0, "CityTargetMaskedSlump"}));
 
 TEST_F(CityActors, AFollowedHitOnAHeadPaysOnceAndTheReticleLocksOnTargetsButNotOnCivilians) {
     GameObject* target = Place("CityTargetMasked", {0, 0, 0});
