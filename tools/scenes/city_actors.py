@@ -418,6 +418,10 @@ def person(prefab, name, pos, yaw=0, oid=None, goal=None, walking=False, shirt=N
         comps.append({"type": "Nav_Move", "goal": goal, "enabled": walking})
     if walking:
         comps.append({"type": "Animator", "controller": "CityWalker"})
+        if prefab.startswith("CityCivilian"):
+            # A pedestrian is on the move already; its range would only cost contact tests
+            # against its own parts and the pavement every step.
+            comps.append({"type": "SphereCollider", "enabled": False})
     if partner:
         comps.append({"type": "Women_run", "Enemy": partner})
     if range_radius is not None:

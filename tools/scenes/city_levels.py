@@ -182,7 +182,8 @@ def couple(level, name, start, end, woman_offset=0.8):
     her_end = [end[0] + woman_offset, end[1], end[2]]
     her = actors.person("CityCompanion", name + " Companion", side, yaw, goal=hid, speed=1.2, partner="l%dcm" % level,
                         shirt=actors.CIVILIAN_SHIRTS[(level + 2) % 8])
-    her["components"].append({"type": "Animator", "controller": "CityWalker"})  # she walks beside him, not runs
+    her["components"] += [{"type": "Animator", "controller": "CityWalker"},  # she walks beside him, not runs
+                          {"type": "SphereCollider", "enabled": False}]  # on the move, as pedestrians are
     return [goal(name + " Goal", gid, end), goal(name + " Companion Goal", hid, her_end),
             actors.civilian(name, start, yaw, index=level + 4, goal=gid, walking=True, speed=1.2, oid="l%dcm" % level),
             her]
