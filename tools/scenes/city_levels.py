@@ -190,12 +190,15 @@ def couple(level, name, start, end, woman_offset=0.8):
 
 
 def bystanders(level, specs):
-    """Civilians standing still until a target dies: (name, pos, yaw, woman)."""
+    """Civilians standing still until a target dies: (name, pos, yaw, woman[, refuge]). They
+    run to their refuge, by default 15 units on along their sidewalk: somewhere they can reach
+    (a refuge inside a building has the agent search the whole block for a way in)."""
     out = []
-    for k, (name, pos, yaw, woman) in enumerate(specs):
+    for k, spec in enumerate(specs):
+        name, pos, yaw, woman = spec[:4]
+        refuge = spec[4] if len(spec) > 4 else [pos[0], pos[1], pos[2] + 15]
         gid = "l%db%d" % (level, k)
-        run_to = [pos[0] + (3 if pos[0] >= 0 else -3), 0, pos[2] + 25]
-        out.append(goal(name + " Refuge", gid, run_to))
+        out.append(goal(name + " Refuge", gid, refuge))
         out.append(actors.civilian(name, pos, yaw, index=k * 3 + level, woman=woman, goal=gid))
     return out
 
@@ -240,7 +243,7 @@ def level1():
              police_car("Police Car 2", [8, 0, 32], -50),
              police_car("Police Car 3", [12, 0, 60], -120)]
     kids += bystanders(1, [("Onlooker A", [-18, 0, 33], 20, False), ("Onlooker B", [17, 0, 36], -30, True),
-                           ("Onlooker C", [19, 0, 70], -100, False)])
+                           ("Onlooker C", [19, 0, 70], -100, False, [19, 0, 79])])
     return obj("City Level 1", children=kids), t, 1, 90.0
 
 
@@ -288,8 +291,9 @@ def level3():
              actors.person("CityTargetMasked", "Anarchist", t, 160, oid="l3t", shirt="#5A1E1E"),
              actors.civilian("Hostage", [3.8, 0, 38.9], 330, index=2, woman=True),
              police_car("Airport Police", [-10, 0, 28], 30)]
-    kids += bystanders(3, [("Traveller A", [-14, 0, 48], 160, True), ("Traveller B", [-20, 0, 47], 200, False),
-                           ("Ground Crew", [22, 0, 28], -60, False)])
+    kids += bystanders(3, [("Traveller A", [-14, 0, 48], 160, True, [-25, 0, 40]),
+                           ("Traveller B", [-20, 0, 47], 200, False, [-30, 0, 42]),
+                           ("Ground Crew", [22, 0, 28], -60, False, [30, 0, 20])])
     return obj("City Level 3", children=kids), t, 1, 90.0
 
 
