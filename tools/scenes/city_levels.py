@@ -14,8 +14,8 @@ What each level is about (its task lines are the City rows of the task tables):
  4  the serial killer with a gun in his hand, in a back street, a car stopping at the crossing
  5  the double agent waiting with a buyer on a rooftop across the street
  6  the IT guy with his laptop by the gang's van with its aerial, on a car park
- 7  the suicide bomber walking toward the school gate, children in the yard; a car waits at
-    the school crossing; reaching the gate ("Fail") loses the level
+ 7  the suicide bomber walking down the avenue toward the school gate, children in the yard;
+    a car waits at the school crossing; through the gate ("Fail") he has won
  8  the serial killer running with a gun down the avenue for the subway
  9  the mole walking to the meeting at a cafe terrace; the three chairs tip over when he dies
     and the meeting scatters; reaching the terrace ("Fail") loses the level
@@ -355,27 +355,33 @@ def level6():
 def level7():
     """The suicide bomber walks toward the school gate; a car waits at the school crossing."""
     start = [1.5, 0, 95]
-    kids = [street(), cross_street(27), player_roof("#8A7F72")] + avenue_blocks(7, skip=("W0", "E0"))
-    kids += [building("School", 9, 30, 4, 24, 9, "#E8C547", faces=("x", "z")),
-             box("School Sign", [8.9, 7.2, 14], [0.1, 1.2, 8], {"color": "#1F4E8C", "emission": "#0A2040"},
+    kids = [street(), cross_street(27), player_roof("#8A7F72")] + avenue_blocks(7, skip=("W1",))
+    # The school across the first crossing on the left, its yard fenced off from the sidewalk
+    # but for the gate.
+    kids += [building("School", -26, -13, 30, 50, 9, "#E8C547", faces=("x", "z")),
+             box("School Sign", [-12.9, 7.2, 40], [0.1, 1.2, 8], {"color": "#1F4E8C", "emission": "#0A2040"},
                  collider=False),
-             box("Flag Pole", [8.2, 4, 22], [0.1, 8, 0.1], "#D0D0D0", collider=False),
-             box("Flag", [8.2, 7.4, 22.8], [0.05, 0.9, 1.5], "#C0392B", collider=False),
-             box("Yard Fence", [7.2, 0.6, 14], [0.1, 1.2, 18], "#2A6A3A"),
-             # He walks through the gate's volume to the fence: out of it on the school side, he is there.
-             fail_zone("School Gate", [5, 1, 19.5], [5, 2, 3]),
-             goal("Gate Goal", "l7goal", [5.5, 0.15, 14]),
+             box("Yard", [-11, 0.02, 40], [4, 0.04, 20], "#8FB870", collider=False),
+             box("Flag Pole", [-10, 4, 48.5], [0.1, 8, 0.1], "#D0D0D0", collider=False),
+             box("Flag", [-10, 7.4, 49.3], [0.05, 0.9, 1.5], "#C0392B", collider=False),
+             box("Yard Fence S", [-9.1, 0.6, 34], [0.1, 1.2, 8], "#2A6A3A"),
+             box("Yard Fence N", [-9.1, 0.6, 46], [0.1, 1.2, 8], "#2A6A3A"),
+             box("Yard Fence End N", [-11.05, 0.6, 49.95], [3.9, 1.2, 0.1], "#2A6A3A"),
+             box("Yard Fence End S", [-11.05, 0.6, 30.05], [3.9, 1.2, 0.1], "#2A6A3A"),
+             # He walks through the gate: out of its volume on the yard side, he is there.
+             fail_zone("School Gate", [-9.3, 1, 40], [1.6, 2, 4]),
+             goal("Gate Goal", "l7goal", [-11.8, 0, 40]),
              actors.person("CityTargetBomber", "Suicide Bomber", start, 180, oid="l7t", goal="l7goal", walking=True,
                            speed=1.4, escape=True),
              goal("Car Goal", "l7carGoal", [-3, 0, 120]),
              actors.car("School Run Car", [-3, 0, 10], 0, "l7carGoal", colour="#3A8A5A", oid="l7car"),
              actors.car_stop("School Crossing", [-3, 1, 24], [4, 2, 2], "l7car")]
-    # Children in the strip of yard between the fence and the school.
-    for k, z in enumerate((7, 10, 21)):
-        kid = actors.civilian("Child %d" % (k + 1), [8.1, 0, z], 270, index=k + 2, woman=k == 1)
+    # Children in the yard.
+    for k, z in enumerate((33, 35.5, 46)):
+        kid = actors.civilian("Child %d" % (k + 1), [-11.2, 0, z], 90, index=k + 2, woman=k == 1)
         kid["transform"]["localScale"] = [0.65, 0.65, 0.65]
         kids.append(kid)
-    kids += walkers(7, [("Parent", [-7.5, 0.15, 40], [-7.5, 0.15, 130], True)])
+    kids += walkers(7, [("Parent", [7.5, 0.15, 40], [7.5, 0.15, 130], True)])
     return obj("City Level 7", children=kids), start, 1, 100.0
 
 
