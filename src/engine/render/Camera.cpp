@@ -26,7 +26,9 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .field<&Camera::cullingMask>("cullingMask")
         .field<&Camera::rect>("rect")
         .field<&Camera::orthographic>("orthographic")
-        .field<&Camera::orthographicSize>("orthographicSize");
+        .field<&Camera::orthographicSize>("orthographicSize")
+        .field<&Camera::fieldOfViewFrom>("fieldOfViewFrom")
+        .field<&Camera::replacementColor>("replacementColor");
 }
 
 namespace {
@@ -94,13 +96,18 @@ Matrix4x4 Camera::projectionMatrix() const {
         const float h = orthographicSize, w = h * aspect();
         return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return Matrix4x4::Perspective(lensFieldOfView(), aspect(), nearClipPlane, farClipPlane);
+}
+
+float Camera::lensFieldOfView() const {
+    const Camera* from = fieldOfViewFrom.get();
+    return from && from != this ? from->fieldOfView : fieldOfView;
 }
 
 namespace {
 // Half the view's width and height at distance z (one unit for perspective).
 void HalfExtents(const Camera& c, float z, float& hw, float& hh) {
-    hh = c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * Mathf::Deg2Rad * 0.5f) * z;
+    hh = c.orthographic ? c.orthographicSize : std::tan(c.lensFieldOfView() * Mathf::Deg2Rad * 0.5f) * z;
     hw = hh * c.aspect();
 }
 }  // namespace

@@ -228,8 +228,12 @@ private:
     void SetMaterialState(const Material& m);
     void ApplyFilters(Camera& cam, const Rect& px);
     void SendVisibility();
+    // The material as the camera being drawn shows it (see Camera::replacementColor).
+    const Material& Shown(const Material& m);
 
     unsigned generation_ = 0;
+    Color replacement_{0, 0, 0, 0};  // of the camera being drawn
+    Material replaced_;
     bool gpuFailed_ = false;
     gl::Program lit_, sky_, post_;
     unsigned emptyVao_ = 0;
@@ -387,7 +391,17 @@ void RenderSystem::SendVisibility() {
         if (r && !r->destroyPending()) notify(r->gameObject, r->visible_);
 }
 
+const Material& RenderSystem::Shown(const Material& m) {
+    if (replacement_.a <= 0.0f) return m;
+    replaced_ = m;
+    replaced_.color = {replacement_.r, replacement_.g, replacement_.b, m.color.a};
+    replaced_.emission = replacement_ * 0.45f;
+    replaced_.unlit = false;
+    return replaced_;
+}
+
 void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& items) {
+    replacement_ = cam.replacementColor;
     bool filtered = false;
     for (Component* c : cam.gameObject->components())
         if (auto* f = dynamic_cast<CameraFilter*>(c); f && f->isActiveAndEnabled()) filtered = true;
@@ -423,7 +437,7 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
 
     // Round shapes that cover only a few pixels draw with their coarse mesh.
     if (!cam.orthographic) {
-        const float pixelsPerUnit = px.height / (2.0f * std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f));
+        const float pixelsPerUnit = px.height / (2.0f * std::tan(cam.lensFieldOfView() * Mathf::Deg2Rad * 0.5f));
         for (Item& it : items) {
             if (!it.mesh || !it.mesh->coarse()) continue;
             Bounds b;
@@ -558,7 +572,7 @@ void RenderSystem::DrawMeshes(const Item* first, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const Transform* t = first[i].renderer->transform;
         AppendInstance(instanceData_, Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()), false,
-                       first[i].renderer->material);
+                       Shown(first[i].renderer->material));
     }
     SetMaterialState(first->renderer->material);
     gl::Enable(GL_CULL_FACE);
@@ -584,7 +598,7 @@ void RenderSystem::DrawBuilt(const Item& it, const Camera& cam) {
     scratch_.MarkChanged();
     Upload(scratch_);
     instanceData_.clear();
-    AppendInstance(instanceData_, Matrix4x4::identity, true, r->material);
+    AppendInstance(instanceData_, Matrix4x4::identity, true, Shown(r->material));
     SetMaterialState(r->material);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(scratch_.gpu.vao);
