@@ -114,6 +114,8 @@ protected:
 
 TEST_F(ForestAnimals, ZonesTakeTheBulletAsTheyShouldAndTheDeadLieDown) {
     NewScene("Range");
+    // As in the levels: the animals stand under a level object, not at the top of the tree.
+    GameObject* level = new GameObject("Forest Level");
     enum Zone { Head, Body, Brain, Heart };
     const char* const zones[] = {"Head", "Body", "Brain", "Heart"};
     const std::vector<std::string> small{"Stag", "Boar", "Zebra"};
@@ -127,6 +129,7 @@ TEST_F(ForestAnimals, ZonesTakeTheBulletAsTheyShouldAndTheDeadLieDown) {
             // Side on to the shooter 30 m away, as a grazing animal is met.
             GameObject* animal = Spawn("Animal" + std::string(kind), {x, 0, 30}, 90);
             ASSERT_NE(animal, nullptr);
+            animal->transform()->SetParent(level->transform(), true);
             auto* target = animal->GetComponent<DamageManager>();
             ASSERT_NE(target, nullptr);
             GameObject* zone = Child(animal, zones[z]);

@@ -70,11 +70,12 @@ def zone_box(name, tag, pos, scale, comp):
 def head_body_zones(kind, target):
     """The zone components of head and body: vital-zone multipliers for targets, plain kit
     zones (damage by message to the lion's pool) otherwise."""
-    sounds = {"HitSounds": ["hit_thud"]}
+    # The zones name their animal: under a level object the root of the tree is not it.
+    sounds = {"HitSounds": ["hit_thud"], "RootObject": "animal"}
     if not target:
         return [dict({"type": "AS_BulletHiter"}, **sounds)], [dict({"type": "AS_BulletHiter"}, **sounds)]
-    return ([dict({"type": "Hit_Brain", "Suffix": 0, "DamageMult": 2}, **sounds)],
-            [dict({"type": "Hit_Heart", "Suffix": 1, "DamageMult": 1}, **sounds)])
+    return ([dict({"type": "Hit_Brain", "Suffix": 0, "DamageMult": 2, "damageManage": "animal"}, **sounds)],
+            [dict({"type": "Hit_Heart", "Suffix": 1, "DamageMult": 1, "damageManage": "animal"}, **sounds)])
 
 
 def figure(kind, angry):
@@ -108,8 +109,8 @@ def figure(kind, angry):
         parts.append(p("Mouth", "Cube", [0, hy - hh * 0.42, hz + hl * 0.3], [hw * 0.7, hh * 0.18, hl * 0.5], MOUTH))
     parts += features(kind, k, angry)
     # The vital zones, a little proud of head and body (see the top of the file).
-    vital_brain = {"type": "Hit_Brain", "HitSounds": ["hit_thud"]}
-    vital_heart = {"type": "Hit_Heart", "HitSounds": ["hit_thud"]}
+    vital_brain = {"type": "Hit_Brain", "HitSounds": ["hit_thud"], "RootObject": "animal", "damageManage": "animal"}
+    vital_heart = {"type": "Hit_Heart", "HitSounds": ["hit_thud"], "RootObject": "animal", "damageManage": "animal"}
     if target:
         # The brain caps the upper half of the head (met from the side, the front or above);
         # the heart is the front lower part of the chest (met from the side or the front).
@@ -303,7 +304,7 @@ def write_live(kind, angry):
         comps.append({"type": "ChangeAi", "AggrasiveModel": {"prefab": "Animal" + kind + "Aggressive"},
                       "max_followdistance": 25})
     name = ("Angry " if angry else "") + kind
-    root = {"name": name, "layer": LAYER, "components": comps}
+    root = {"id": "animal", "name": name, "layer": LAYER, "components": comps}
     if not target:
         root["tag"] = "Enemy"  # the lion's pool plays its death sound as an enemy's
     mood = "aggressive: it runs at the player and strikes" if angry else "calm: it grazes, and turns aggressive when the player comes within 25 m"
