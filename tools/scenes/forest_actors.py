@@ -300,7 +300,7 @@ def write_live(kind, angry):
                                      {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                                      {"type": "damageGiver", "DamageHealth": 10}]})
     else:
-        comps.append({"type": "AnimalGraze", "walkSpeed": min(1.0, k["run"] / 7.0), "wanderRadius": 3.0})
+        comps.append({"type": "AnimalGraze", "walkSpeed": 0.5, "wanderRadius": 2.5, "grazeMin": 8, "grazeMax": 14})
         comps.append({"type": "ChangeAi", "AggrasiveModel": {"prefab": "Animal" + kind + "Aggressive"},
                       "max_followdistance": 25})
     name = ("Angry " if angry else "") + kind
