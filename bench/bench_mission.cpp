@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"
+#include "BenchPlay.h"
 
 #include <chrono>
 #include <ctime>
@@ -38,111 +39,7 @@ namespace {
 using benchclock::Clock;
 using benchclock::HaveDisplay;
 using benchclock::Seconds;
-
-std::string DataDir(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-std::string SourceFile(const std::string& rel) { return std::string(LONGSHOT_ASSETS_DIR) + "/../" + rel; }
-
-bool ParseFile(const std::string& path, std::vector<engine::driver::Command>& commands, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + path;
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const engine::driver::ScriptReader read = [](const std::string& p, std::string& body, std::string& why) {
-        std::ifstream in(p, std::ios::binary);
-        if (!in) {
-            why = "cannot read " + p;
-            return false;
-        }
-        body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
-    };
-    auto parsed = engine::driver::LoadScript(path, text, read);
-    if (!parsed.ok()) {
-        error = path + ": " + parsed.errors.front();
-        return false;
-    }
-    commands = std::move(parsed.commands);
-    return true;
-}
-
-bool Parse(const std::string& text, std::vector<engine::driver::Command>& commands) {
-    auto parsed = engine::driver::ParseScript(text);
-    commands = std::move(parsed.commands);
-    return parsed.ok();
-}
-
-app::Options MissionOptions(bool headless, const char* dir, int mission) {
-    app::Options o;
-    o.headless = headless;
-    o.scene = "GamePlay";
-    o.mission = mission;
-    o.dataDir = DataDir(dir);
-    o.seed = 1;
-    return o;
-}
-
-// A driver script played headless from a fresh start of the program (a fresh data directory:
-// a new install), from its first scene to its end.
-struct ScriptedPlay {
-    const char* script;  // in tests/e2e
-    const char* scene;
-    int mission;         // for GamePlay
-};
-
-void PlayScripted(benchmark::State& state, const ScriptedPlay& play) {
-    engine::Log::SetStderrLevel(std::getenv("BENCH_LOG") ? engine::LogLevel::Info : engine::LogLevel::Error);
-    std::vector<engine::driver::Command> commands;
-    std::string error;
-    if (!ParseFile(SourceFile(std::string("tests/e2e/") + play.script), commands, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    double wall = 0.0, start = 0.0, cpu = 0.0, unscaled = 0.0, scaled = 0.0;
-    for (auto _ : state) {
-        const std::clock_t c0 = std::clock();
-        // Each play is a fresh start of the program: no log lines or mission state of the last.
-        engine::Log::ClearRing();
-        ResetMissionStatics();
-        app::Options options = MissionOptions(true, "longshot-bench-mission", play.mission);
-        options.scene = play.scene;
-        app::App game(options);
-        const auto t0 = Clock::now();
-        if (!game.Start(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        start += Seconds(t0, Clock::now());
-        std::ostringstream out, err;
-        const int status = game.RunScript(commands, play.script, out, err);
-        const auto t1 = Clock::now();
-        if (status != 0) {
-            state.SkipWithError(("script failed: " + err.str()).c_str());
-            return;
-        }
-        state.SetIterationTime(Seconds(t0, t1));
-        wall += Seconds(t0, t1);
-        cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
-        unscaled += double(game.framesRun()) * game.frameSeconds();
-        scaled += engine::Time::timeAsDouble;
-        game.Shutdown();
-    }
-    const double n = double(state.iterations());
-    state.counters["game_s"] = unscaled / n;
-    state.counters["start_ms"] = start / n * 1e3;
-    state.counters["x_realtime"] = unscaled / wall;
-    state.counters["x_scaled"] = scaled / wall;
-    // The same on the processor time the program used: the store's flushes to disk and a busy
-    // machine do not count.
-    state.counters["x_cpu"] = unscaled / cpu;
-}
+using namespace benchplay;
 
 // Mission 1 won as tests/e2e/sea_mission1_win.play wins it, from the scene load to the
 // completed panel.
@@ -242,45 +139,14 @@ void BM_BulletCameraFrameWindow(benchmark::State& state) { BulletCameraFrames(st
 BENCHMARK(BM_BulletCameraFrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BulletCameraFrameWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The load of "GamePlay" from another scene, as the cut-scenes start it: the scene file,
-// its objects and prefabs, all ten levels, then the mission set-up of the first frame.
-void GamePlayLoad(benchmark::State& state, bool headless) {
-    if (!headless && !HaveDisplay()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    app::Options o = MissionOptions(headless, "longshot-bench-load", 3);
-    o.scene = "Gallery";
-    app::App game(o);
-    std::string error;
-    if (!game.Start(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    game.Step();
-    double load = 0.0, first = 0.0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        if (!engine::SceneManager::LoadSceneNow("GamePlay")) {
-            state.SkipWithError("GamePlay did not load");
-            break;
-        }
-        const auto t1 = Clock::now();
-        game.Step();
-        const auto t2 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t2));
-        load += Seconds(t0, t1);
-        first += Seconds(t1, t2);
-    }
-    const double n = double(state.iterations());
-    state.counters["load_ms"] = load / n * 1e3;
-    state.counters["first_frame_ms"] = first / n * 1e3;
-    game.Shutdown();
+// The load of "GamePlay" from another scene, as the cut-scenes start it: all ten levels, then
+// the mission set-up of the first frame.
+void BM_GamePlayLoadHeadless(benchmark::State& state) {
+    SceneLoad(state, MissionOptions(true, "longshot-bench-load", 3), "GamePlay");
 }
-
-void BM_GamePlayLoadHeadless(benchmark::State& state) { GamePlayLoad(state, true); }
-void BM_GamePlayLoadWindow(benchmark::State& state) { GamePlayLoad(state, false); }
+void BM_GamePlayLoadWindow(benchmark::State& state) {
+    SceneLoad(state, MissionOptions(false, "longshot-bench-load", 3), "GamePlay");
+}
 BENCHMARK(BM_GamePlayLoadHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GamePlayLoadWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -20,6 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "sniper/GameController.h"
+#include "sniper/TypingText.h"
+#include "sniper/TypingText1.h"
 
 namespace gameplaytest {
 namespace {
@@ -70,6 +72,11 @@ TEST_F(GamePlayTest, EveryTextOfTheMenusAndTheMissionDisplayFitsItsBox) {
     }
     Load(1);
     ExpectEveryTextFits("GamePlay");
+    for (const char* scene : {"CityModeGamePlay", "ForestModeGamePlay"}) {
+        PlayerPrefs::SetInt(PrefsKeys::Mode, std::string(scene) == "ForestModeGamePlay" ? 1 : 0);
+        ASSERT_TRUE(SceneManager::LoadSceneNow(scene)) << Complaints();
+        ExpectEveryTextFits(scene);
+    }
 }
 
 Text* TextAt(const std::string& pathEnd) {
@@ -103,10 +110,23 @@ TEST_F(GamePlayTest, TheWordsTheGameWritesFitTheirBoxes) {
     for (const Level_Data& level : gc->Levels)
         for (const Objectives_Info& objective : level.Objectives)
             cases.push_back({"GamePlay", "Instruction Bar/Instruction", objective.Instruction});
+    // The task lines of every City and Forest level, on the objective panel and in the HUD.
+    for (int index = 0; index < 10; ++index) {
+        const int city = index + 15;
+        cases.push_back({"CityModeGamePlay", "Objective Panel/Box/Title Text", TypingText1::Message(city)});
+        cases.push_back({"CityModeGamePlay", "Objective Panel/Box/Task Text", TypingText::Message(city)});
+        cases.push_back({"CityModeGamePlay", "Gameplay HUD/Task Bar/Task", TypingText1::Message(city)});
+    }
+    for (int index = 0; index < 10; ++index) {
+        cases.push_back({"ForestModeGamePlay", "Objective Panel/Box/Task Text", TypingText::Message(index)});
+        cases.push_back({"ForestModeGamePlay", "Gameplay HUD/Task Bar/Task", TypingText::Message(index)});
+    }
 
     std::string loaded;
     for (const Case& c : cases) {
         if (loaded != c.scene) {
+            // The level selection stores the mode before it starts a City or Forest level.
+            PlayerPrefs::SetInt(PrefsKeys::Mode, std::string(c.scene) == "ForestModeGamePlay" ? 1 : 0);
             if (std::string(c.scene) == "GamePlay")
                 Load(1);
             else

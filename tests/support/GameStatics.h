@@ -1,5 +1,5 @@
 #pragma once
-// The Sea missions' process-wide state, back to a fresh start between tests.
+// The sniper missions' process-wide state, back to a fresh start between tests.
 #include "actors/DoorDestory.h"
 #include "actors/PlanStop.h"
 #include "actors/ShipTrigger.h"
@@ -7,8 +7,12 @@
 #include "core/SaveData.h"
 #include "core/TimeHold.h"
 #include "engine/audio/AudioSource.h"
+#include "kits/rifle/DamageManager.h"
 #include "menus/LevelMenu.h"
+#include "sniper/GlobalScripts.h"
 #include "sniper/LevelManger.h"
+#include "sniper/LevelsContoller.h"
+#include "weapon/Hit_Civilian.h"
 
 inline void ResetMissionStatics() {
     GameManager::instance.reset();
@@ -21,4 +25,13 @@ inline void ResetMissionStatics() {
     ShipTrigger::levelCheck = false;
     engine::AudioListener::pause = false;
     TimeHold::Forget();
+    // City and Forest.
+    GlobalScripts::CurrLevelIndex = 1;
+    GlobalScripts::totalEnemy = 0;
+    GlobalScripts::GameStarted = false;
+    GlobalScripts::timeOver = false;
+    DamageManager::KilledAnimal = 0;
+    DamageManager::isDead = false;
+    Hit_Civilian::CivilianDead = false;
+    LevelsContoller::isInfrared = false;
 }

@@ -1,0 +1,180 @@
+#pragma once
+// What the mission benchmarks share: a fresh data directory, the source tree's files, driver
+// scripts read as the game reads them, and a whole driver script played headless from a fresh
+// start of the program, reported as game seconds per wall second beside the goal of 500x.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchClock.h"
+#include "app/App.h"
+#include "engine/driver/Script.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "../tests/support/GameStatics.h"
+
+namespace benchplay {
+
+using benchclock::Clock;
+using benchclock::Seconds;
+
+inline std::string DataDir(const char* name) {
+    const auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+inline std::string SourceFile(const std::string& rel) { return std::string(LONGSHOT_ASSETS_DIR) + "/../" + rel; }
+
+inline bool ParseFile(const std::string& path, std::vector<engine::driver::Command>& commands, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const engine::driver::ScriptReader read = [](const std::string& p, std::string& body, std::string& why) {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) {
+            why = "cannot read " + p;
+            return false;
+        }
+        body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    };
+    auto parsed = engine::driver::LoadScript(path, text, read);
+    if (!parsed.ok()) {
+        error = path + ": " + parsed.errors.front();
+        return false;
+    }
+    commands = std::move(parsed.commands);
+    return true;
+}
+
+inline bool Parse(const std::string& text, std::vector<engine::driver::Command>& commands) {
+    auto parsed = engine::driver::ParseScript(text);
+    commands = std::move(parsed.commands);
+    return parsed.ok();
+}
+
+inline app::Options MissionOptions(bool headless, const char* dir, int mission) {
+    app::Options o;
+    o.headless = headless;
+    o.scene = "GamePlay";
+    o.mission = mission;
+    o.dataDir = DataDir(dir);
+    o.seed = 1;
+    return o;
+}
+
+// A driver script played headless from a fresh start of the program (a fresh data directory:
+// a new install), from its first scene to its end.
+struct ScriptedPlay {
+    const char* script;  // in tests/e2e
+    const char* scene;
+    int mission;         // for GamePlay
+    int level = -1;      // for the City and Forest scenes
+};
+
+inline void PlayScripted(benchmark::State& state, const ScriptedPlay& play) {
+    engine::Log::SetStderrLevel(std::getenv("BENCH_LOG") ? engine::LogLevel::Info : engine::LogLevel::Error);
+    std::vector<engine::driver::Command> commands;
+    std::string error;
+    if (!ParseFile(SourceFile(std::string("tests/e2e/") + play.script), commands, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double wall = 0.0, start = 0.0, cpu = 0.0, unscaled = 0.0, scaled = 0.0;
+    for (auto _ : state) {
+        const std::clock_t c0 = std::clock();
+        // Each play is a fresh start of the program: no log lines or mission state of the last.
+        engine::Log::ClearRing();
+        ResetMissionStatics();
+        app::Options options = MissionOptions(true, "longshot-bench-mission", play.mission);
+        options.scene = play.scene;
+        if (play.level >= 0) {
+            options.mission.reset();
+            options.level = play.level;
+        }
+        app::App game(options);
+        const auto t0 = Clock::now();
+        if (!game.Start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        start += Seconds(t0, Clock::now());
+        std::ostringstream out, err;
+        const int status = game.RunScript(commands, play.script, out, err);
+        const auto t1 = Clock::now();
+        if (status != 0) {
+            state.SkipWithError(("script failed: " + err.str()).c_str());
+            return;
+        }
+        state.SetIterationTime(Seconds(t0, t1));
+        wall += Seconds(t0, t1);
+        cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
+        unscaled += double(game.framesRun()) * game.frameSeconds();
+        scaled += engine::Time::timeAsDouble;
+        game.Shutdown();
+    }
+    const double n = double(state.iterations());
+    state.counters["game_s"] = unscaled / n;
+    state.counters["start_ms"] = start / n * 1e3;
+    state.counters["x_realtime"] = unscaled / wall;
+    state.counters["x_scaled"] = scaled / wall;
+    // The same on the processor time the program used: the store's flushes to disk and a busy
+    // machine do not count.
+    state.counters["x_cpu"] = unscaled / cpu;
+}
+
+// The load of `scene` from another scene (the gallery), as a menu starts it: the scene file,
+// its objects and prefabs, then the set-up of the first frame; `choose` runs before each load
+// (what a menu stores first). Headless or in a window, from a game started with `options`.
+inline void SceneLoad(benchmark::State& state, app::Options options, const char* scene,
+                      const std::function<void()>& choose = {}) {
+    if (!options.headless && !benchclock::HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    options.scene = "Gallery";
+    app::App game(options);
+    std::string error;
+    if (!game.Start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game.Step();
+    double load = 0.0, first = 0.0;
+    for (auto _ : state) {
+        if (choose) choose();
+        const auto t0 = Clock::now();
+        if (!engine::SceneManager::LoadSceneNow(scene)) {
+            state.SkipWithError("the scene did not load");
+            break;
+        }
+        const auto t1 = Clock::now();
+        game.Step();
+        const auto t2 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t2));
+        load += Seconds(t0, t1);
+        first += Seconds(t1, t2);
+    }
+    state.SetLabel(scene);
+    const double n = double(state.iterations());
+    state.counters["load_ms"] = load / n * 1e3;
+    state.counters["first_frame_ms"] = first / n * 1e3;
+    game.Shutdown();
+}
+
+}  // namespace benchplay

@@ -1,0 +1,149 @@
+// The City and Forest missions ("CityModeGamePlay", "ForestModeGamePlay") in three measures:
+//  - a level won by its driver script, headless: game seconds per wall second ("x_realtime"),
+//    beside the goal of 500x;
+//  - the load of each scene, from the start of the load to the end of the first frame,
+//    headless and in the window, beside the Sea "GamePlay" load (argument 0 City, 1 Forest,
+//    2 GamePlay);
+//  - the cost of one window frame at 1280x720 in the busiest level of each mode (the level
+//    object with the most renderers), playing, the Forest one with the infrared view off and
+//    on ("fps" is what that frame cost allows; the goal is 60).
+// The window cases need a display: run under xvfb-run (make bench does).
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchClock.h"
+#include "BenchPlay.h"
+#include "core/PrefsKeys.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "sniper/GameLevelsManager.h"
+#include "sniper/GlobalScripts.h"
+#include "sniper/LevelsContoller.h"
+
+namespace {
+
+using benchclock::Clock;
+using benchclock::HaveDisplay;
+using benchclock::Seconds;
+using namespace benchplay;
+
+void BM_CityLevelScripted(benchmark::State& state) {
+    PlayScripted(state, {"city_level0_win.play", "CityModeGamePlay", 0, 0});
+}
+void BM_ForestLevelScripted(benchmark::State& state) {
+    PlayScripted(state, {"forest_level0_win.play", "ForestModeGamePlay", 0, 0});
+}
+BENCHMARK(BM_CityLevelScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ForestLevelScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const char* const kScenes[] = {"CityModeGamePlay", "ForestModeGamePlay", "GamePlay"};
+
+// What the level selection does before it starts a level (the Sea mission 3 for GamePlay).
+void Choose(int which, int level) {
+    if (which == 2) return;
+    engine::PlayerPrefs::SetInt(PrefsKeys::Mode, which);
+    GlobalScripts::CurrLevelIndex = level;
+}
+
+void Load(benchmark::State& state, bool headless) {
+    const int which = int(state.range(0));
+    SceneLoad(state, MissionOptions(headless, "longshot-bench-cf-load", 3), kScenes[which], [which] { Choose(which, 0); });
+}
+
+void BM_CityForestLoadHeadless(benchmark::State& state) { Load(state, true); }
+void BM_CityForestLoadWindow(benchmark::State& state) { Load(state, false); }
+BENCHMARK(BM_CityForestLoadHeadless)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CityForestLoadWindow)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The level of the loaded scene whose object holds the most renderers.
+int BusiestLevel(int mode) {
+    GameLevelsManager* levels = GameLevelsManager::instance.get();
+    if (!levels) return 0;
+    int best = 0;
+    std::size_t most = 0;
+    for (int index = 0; index < 10; ++index) {
+        const int slot = GlobalScripts::Slot(mode, index);
+        if (slot >= int(levels->all_Levels.size()) || !levels->all_Levels[std::size_t(slot)]) continue;
+        const std::size_t n =
+            levels->all_Levels[std::size_t(slot)]->GetComponentsInChildren<engine::MeshRenderer>(true).size();
+        if (n > most) most = n, best = index;
+    }
+    return best;
+}
+
+// Past the task line and the objective panel, into play, the level's intro over.
+constexpr const char* kIntoPlay = R"(
+until interactable "Objective OK" 10
+run 1
+click "Objective OK"
+run 5
+)";
+
+// Argument 0: mode (0 City, 1 Forest); argument 1: infrared on.
+void BM_CityForestLevelFrameWindow(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const int mode = int(state.range(0));
+    const bool infrared = state.range(1) != 0;
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    app::Options o = MissionOptions(false, "longshot-bench-cf-frame", 3);
+    o.mission.reset();
+    o.scene = kScenes[mode];
+    o.level = 0;
+    app::App game(o);
+    std::string error;
+    if (!game.Start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game.Step();
+    const int level = BusiestLevel(mode);
+    Choose(mode, level);
+    engine::SceneManager::LoadScene(kScenes[mode]);
+    game.Step();
+    std::vector<engine::driver::Command> setup;
+    Parse(kIntoPlay, setup);
+    std::ostringstream out, err;
+    if (game.RunScript(setup, "into play", out, err) != 0) {
+        state.SkipWithError(("set-up failed: " + err.str()).c_str());
+        return;
+    }
+    if (infrared) {
+        LevelsContoller* view = LevelsContoller::instance.get();
+        if (!view) {
+            state.SkipWithError("no infrared view in this scene");
+            return;
+        }
+        // Held on for the whole measure.
+        view->Infra_Active(nullptr);
+        view->infraTime = 1e9f;
+    }
+    long long frames = 0;
+    double wall = 0, calls = 0, triangles = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        game.Step();
+        wall += Seconds(t0, Clock::now());
+        ++frames;
+        calls += engine::Renderer::drawCalls();
+        triangles += double(engine::Renderer::trianglesDrawn());
+    }
+    state.SetLabel(std::string(kScenes[mode]) + " level " + std::to_string(level) + (infrared ? " infrared" : ""));
+    if (frames > 0) {
+        state.counters["draw_calls"] = calls / double(frames);
+        state.counters["triangles"] = triangles / double(frames);
+    }
+    if (wall > 0) state.counters["fps"] = double(frames) / wall;
+    game.Shutdown();
+}
+BENCHMARK(BM_CityForestLevelFrameWindow)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
