@@ -180,6 +180,39 @@ TEST_F(ForestAnimals, ABigAnimalShotInTheBodyDiesOfTheThirdBullet) {
     }
 }
 
+TEST_F(ForestAnimals, GrazersStrayNoFurtherThanTheirRadiusAndOnTheSpotKeepTheirSide) {
+    NewScene("Meadow");
+    struct Case {
+        float radius;
+        bool moves;
+    };
+    float x = 0.0f;
+    for (const Case& c : {Case{0.0f, false}, Case{2.5f, true}}) {
+        SCOPED_TRACE(c.radius);
+        x += 50.0f;
+        GameObject* stag = Spawn("AnimalStag", {x, 0, 0}, 90);
+        ASSERT_NE(stag, nullptr);
+        auto* graze = stag->GetComponent<AnimalGraze>();
+        graze->wanderRadius = c.radius;
+        const Quaternion facing = stag->transform()->rotation();
+        float farthest = 0.0f;
+        bool walked = false;
+        for (int i = 0; i < 60 * 60; ++i) {
+            Frames(1);
+            walked = walked || graze->walking();
+            farthest = std::max(farthest, Vector3::Distance(stag->transform()->position(), {x, 0, 0}));
+            EXPECT_FLOAT_EQ(stag->transform()->position().y, 0.0f);
+        }
+        EXPECT_EQ(walked, c.moves);
+        EXPECT_LE(farthest, c.radius + 0.05f);
+        if (c.moves) {
+            EXPECT_GT(farthest, 0.1f);
+        } else {
+            EXPECT_FLOAT_EQ(Quaternion::Angle(facing, stag->transform()->rotation()), 0.0f);
+        }
+    }
+}
+
 TEST_F(ForestAnimals, ACalmAnimalTurnsAggressiveInsideTwentyFiveMetresOnly) {
     NewScene("Meadow");
     GameObject* player = Player({0, 0, 0});
