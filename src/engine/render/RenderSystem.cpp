@@ -407,10 +407,15 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
         if (auto* f = dynamic_cast<CameraFilter*>(c); f && f->isActiveAndEnabled()) filtered = true;
     const int x = int(px.x), y = int(px.y), w = int(px.width), h = int(px.height);
     if (filtered && cameraTarget_.Ensure(w, h)) {
-        // Draw into the camera's own picture, starting from what is below it on screen.
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraTarget_.fbo);
-        gl::BlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // Draw into the camera's own picture, starting from what is below it on screen. A sky
+        // or a solid clear covers every pixel anyway: then that copy is not needed (it is a
+        // full-screen pass of its own under the software driver).
+        const bool coversAll = cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor;
+        if (!coversAll) {
+            gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+            gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraTarget_.fbo);
+            gl::BlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         gl::BindFramebuffer(GL_FRAMEBUFFER, cameraTarget_.fbo);
         gl::Viewport(0, 0, w, h);
         gl::Disable(GL_SCISSOR_TEST);
@@ -628,6 +633,11 @@ void RenderSystem::ApplyFilters(Camera& cam, const Rect& px) {
     post_.Use();
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, cameraTarget_.color);
+    // The picture maps pixel for pixel onto the screen: only the blur's taps fall between
+    // pixels, so without it the cheaper nearest lookup gives the same colours.
+    const GLint lookup = blur && blur->blurSize > 0.0f ? GL_LINEAR : GL_NEAREST;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, lookup);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, lookup);
     gl::Uniform1i(post_.Loc("uSrc"), 0);
     gl::Uniform2f(post_.Loc("uTexel"), 1.0f / px.width, 1.0f / px.height);
     gl::Uniform1f(post_.Loc("uAspect"), px.width / px.height);
