@@ -48,8 +48,14 @@ def deco(name, mesh, pos, scale, color, rot=None):
 def pine(name, x, z, h=9.0, color=PINE):
     return obj(name, pos=[x, 0, z], children=[
         deco("Trunk", "Cylinder", [0, h * 0.2, 0], [0.35, h * 0.2, 0.35], TRUNK),
-        deco("Crown", "Cone", [0, h * 0.55, 0], [h * 0.42, h * 0.35, h * 0.42], color),
-        deco("Top", "Cone", [0, h * 0.85, 0], [h * 0.28, h * 0.2, h * 0.28], color),
+        deco("Crown", "Cone", [0, h * 0.6, 0], [h * 0.42, h * 0.42, h * 0.42], color),
+    ])
+
+
+def far_pine(name, x, z, h=18.0):
+    return obj(name, pos=[x, 0, z], children=[
+        deco("Trunk", "Cylinder", [0, h * 0.2, 0], [0.5, h * 0.2, 0.5], TRUNK),
+        deco("Crown", "Cone", [0, h * 0.6, 0], [h * 0.45, h * 0.42, h * 0.45], PINE_DARK),
     ])
 
 
@@ -235,7 +241,7 @@ LEVELS = [level0, level1, level2, level3, level4, level5, level6, level7, level8
 
 
 def hide():
-    """The hunting hide round the player's eye: a floor, low walls of planks, corner posts and a
+    """The hunting hide round the player's eye: a floor, low walls of planks, the front posts and a
     camouflaged roof, open to the north above the front wall."""
     wood, dark, net = "#7A5A3A", "#5A4028", "#4C5E34"
     parts = [
@@ -247,16 +253,17 @@ def hide():
         deco("Roof", "Cube", [0, 2.45, 0.1], [3.6, 0.12, 3.6], net),
         deco("Net", "Cube", [0, 2.3, 1.75], [3.6, 0.35, 0.06], net),
     ]
-    for i, (x, z) in enumerate([(-1.55, 1.55), (1.55, 1.55), (-1.55, -1.55), (1.55, -1.55)]):
-        parts.append(deco("Post %d" % (i + 1), "Cube", [x, 1.2, z], [0.16, 2.4, 0.16], dark))
+    for i, x in enumerate([-1.55, 1.55]):
+        parts.append(deco("Post %d" % (i + 1), "Cube", [x, 1.2, 1.55], [0.16, 2.4, 0.16], dark))
     return obj("Hide", children=parts)
 
 
 def world():
     ground = part("Ground", "Plane", [0, 0, 40], [60, 1, 60], "#5E7F3A", collider=False,
                   extra=[{"type": "BoxCollider", "size": [10, 0.02, 10], "center": [0, -0.01, 0]}])
-    forest = ring("Far Pine", 0, 40, 170, 48, pine, h=16, color=PINE_DARK)
-    forest += ring("Far Oak", 0, 40, 140, 30, leafy, h=13)
+    # Far off and half in the fog: few and simple, since every renderer costs its culling.
+    forest = ring("Far Pine", 0, 40, 170, 22, far_pine)
+    forest += ring("Far Oak", 0, 40, 140, 11, leafy, h=14)
     return [
         obj("Sun", rot=[40, 25, 0], components=[{"type": "Light", "lightType": "Directional", "intensity": 1.05,
                                                  "color": "#FFF0D8"}]),

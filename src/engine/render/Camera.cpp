@@ -156,6 +156,8 @@ Camera::ViewVolume Camera::viewVolume() const {
     v.nearClip = nearClipPlane;
     v.farClip = farClipPlane;
     v.orthographic = orthographic;
+    v.sideX = 1.0f / std::sqrt(1.0f + v.halfWidth * v.halfWidth);
+    v.sideY = 1.0f / std::sqrt(1.0f + v.halfHeight * v.halfHeight);
     return v;
 }
 
@@ -172,7 +174,7 @@ bool Camera::ViewVolume::Sees(const Bounds& b) const {
         inside = inside && c.x + r <= hw1 && c.x - r >= -hw1 && c.y + r <= hh1 && c.y - r >= -hh1;
     } else {
         // Signed distances to the four side planes through the eye, positive outside.
-        const float nx = 1.0f / std::sqrt(1.0f + hw1 * hw1), ny = 1.0f / std::sqrt(1.0f + hh1 * hh1);
+        const float nx = sideX, ny = sideY;
         const float d[4] = {(c.x - c.z * hw1) * nx, (-c.x - c.z * hw1) * nx, (c.y - c.z * hh1) * ny,
                             (-c.y - c.z * hh1) * ny};
         for (float dist : d) {

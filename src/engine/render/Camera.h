@@ -90,6 +90,8 @@ public:
         float halfWidth = 0, halfHeight = 0;  // at distance 1 (perspective) or the whole view (orthographic)
         float nearClip = 0, farClip = 0;
         bool orthographic = false;
+        // Scale of the side planes' distances (worked out once, not per box).
+        float sideX = 1, sideY = 1;
         // Same answer as Camera::CanSee.
         bool Sees(const Bounds& worldBounds) const;
     };
