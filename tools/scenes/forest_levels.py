@@ -241,15 +241,17 @@ LEVELS = [level0, level1, level2, level3, level4, level5, level6, level7, level8
 
 
 def hide():
-    """The hunting hide round the player's eye: a floor, low walls of planks, the front posts and a
-    camouflaged roof, open to the north above the front wall."""
+    """The hunting hide round the player's eye: a floor, a low front wall of planks, walls at the
+    back, the front posts and a camouflaged roof, open to the north and the flanks."""
     wood, dark, net = "#7A5A3A", "#5A4028", "#4C5E34"
     parts = [
         deco("Floor", "Cube", [0, 0.05, 0], [3.2, 0.1, 3.2], dark),
         deco("Front Wall", "Cube", [0, 0.55, 1.55], [3.2, 1.0, 0.1], wood),
         deco("Back Wall", "Cube", [0, 1.2, -1.55], [3.2, 2.3, 0.1], wood),
-        deco("Left Wall", "Cube", [-1.55, 1.0, 0], [0.1, 1.9, 3.2], wood),
-        deco("Right Wall", "Cube", [1.55, 1.0, 0], [0.1, 1.9, 3.2], wood),
+        # The side walls close the back half only: the view stays open to the flanks, where
+        # the chargers come from.
+        deco("Left Wall", "Cube", [-1.55, 1.0, -0.8], [0.1, 1.9, 1.6], wood),
+        deco("Right Wall", "Cube", [1.55, 1.0, -0.8], [0.1, 1.9, 1.6], wood),
         deco("Roof", "Cube", [0, 2.45, 0.1], [3.6, 0.12, 3.6], net),
         deco("Net", "Cube", [0, 2.3, 1.75], [3.6, 0.35, 0.06], net),
     ]

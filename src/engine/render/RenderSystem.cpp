@@ -227,6 +227,7 @@ private:
     void DrawBuilt(const Item& it, const Camera& cam);
     void SetMaterialState(const Material& m);
     void ApplyFilters(Camera& cam, const Rect& px);
+    void ApplyTint(const RgbFilter& rgb, const Rect& px);
     void SendVisibility();
     // The material as the camera being drawn shows it (see Camera::replacementColor).
     const Material& Shown(const Material& m);
@@ -235,7 +236,7 @@ private:
     Color replacement_{0, 0, 0, 0};  // of the camera being drawn
     Material replaced_;
     bool gpuFailed_ = false;
-    gl::Program lit_, sky_, post_;
+    gl::Program lit_, sky_, post_, tint_;
     unsigned emptyVao_ = 0;
     unsigned instanceVbo_ = 0;
     std::vector<float> instanceData_;
@@ -259,7 +260,8 @@ bool RenderSystem::EnsureGpu() {
     const bool gles = Window::IsGles();
     if (!lit_.Build("lit", gl::kLitVertex, gl::kLitFragment, "aPos,aNormal,aUV,aColor,iModel0,iModel1,iModel2,iModel3,iNormal0,iNormal1,iNormal2,iColor,iEmission,iTexST", gles, &error) ||
         !sky_.Build("sky", gl::kSkyVertex, gl::kSkyFragment, "", gles, &error) ||
-        !post_.Build("filter", gl::kPostVertex, gl::kPostFragment, "", gles, &error)) {
+        !post_.Build("filter", gl::kPostVertex, gl::kPostFragment, "", gles, &error) ||
+        !tint_.Build("tint", gl::kPostVertex, gl::kTintFragment, "", gles, &error)) {
         Log::Error("Renderer: " + error);
         gpuFailed_ = true;
         return false;
@@ -278,6 +280,7 @@ void RenderSystem::ReleaseGpu() {
     lit_.Release();
     sky_.Release();
     post_.Release();
+    tint_.Release();
     if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
     if (instanceVbo_) gl::DeleteBuffers(1, &instanceVbo_);
     emptyVao_ = instanceVbo_ = 0;
@@ -403,8 +406,26 @@ const Material& RenderSystem::Shown(const Material& m) {
 void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& items) {
     replacement_ = cam.replacementColor;
     bool filtered = false;
-    for (Component* c : cam.gameObject->components())
-        if (auto* f = dynamic_cast<CameraFilter*>(c); f && f->isActiveAndEnabled()) filtered = true;
+    // An RGB filter alone (channels at most doubled) is a multiply over what the camera drew:
+    // no picture of its own, no copy and no textured pass.
+    const RgbFilter* tintOnly = nullptr;
+    bool others = false;
+    for (Component* c : cam.gameObject->components()) {
+        auto* f = dynamic_cast<CameraFilter*>(c);
+        if (!f || !f->isActiveAndEnabled()) continue;
+        filtered = true;
+        if (auto* rgb = dynamic_cast<RgbFilter*>(f); rgb && !tintOnly) tintOnly = rgb;
+        else others = true;
+    }
+    if (tintOnly && !others) {
+        const float b = tintOnly->brightness;
+        const float most = std::max({tintOnly->red * b, tintOnly->green * b, tintOnly->blue * b});
+        const float least = std::min({tintOnly->red * b, tintOnly->green * b, tintOnly->blue * b});
+        if (most <= 2.0f && least >= 0.0f) filtered = false;
+        else tintOnly = nullptr;
+    } else {
+        tintOnly = nullptr;
+    }
     const int x = int(px.x), y = int(px.y), w = int(px.width), h = int(px.height);
     if (filtered && cameraTarget_.Ensure(w, h)) {
         // Draw into the camera's own picture, starting from what is below it on screen. A sky
@@ -516,6 +537,26 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
     gl::Disable(GL_SCISSOR_TEST);
 
     if (filtered) ApplyFilters(cam, px);
+    else if (tintOnly) ApplyTint(*tintOnly, px);
+}
+
+void RenderSystem::ApplyTint(const RgbFilter& rgb, const Rect& px) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    gl::Viewport(int(px.x), int(px.y), int(px.width), int(px.height));
+    gl::Scissor(int(px.x), int(px.y), int(px.width), int(px.height));
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_DST_COLOR, GL_SRC_COLOR);  // dst * src + src * dst
+    tint_.Use();
+    const float half = rgb.brightness * 0.5f;
+    gl::Uniform3f(tint_.Loc("uHalfRgb"), rgb.red * half, rgb.green * half, rgb.blue * half);
+    gl::BindVertexArray(emptyVao_);
+    DrawFullScreenTriangle();
+    ++drawCalls;
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_SCISSOR_TEST);
 }
 
 void RenderSystem::DrawSky(const Camera& cam) {
