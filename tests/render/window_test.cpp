@@ -3,7 +3,10 @@
 // the screenshots.
 #include "render/WindowTest.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <set>
 #include <string>
 
@@ -173,6 +176,34 @@ TEST_F(WindowRender, FiltersAndASecondCameraChangeThePicture) {
     EXPECT_LT(corner.g, 60);
     const Rgb outside = At(img, 400, img.height - 20);
     EXPECT_FALSE(outside.r > 200 && outside.b > 200 && outside.g < 60);
+}
+
+TEST_F(WindowRender, AnRgbFilterMultipliesEachChannelWhateverItsStrength) {
+    Camera* cam = BuildGallery();
+    Frames(3);
+    const Png::Image plainImg = Shot("render_rgb_plain.png");
+    auto* rgb = cam->gameObject->AddComponent<RgbFilter>();
+    // Channels at most doubled (a multiply over the camera's own drawing) and beyond that
+    // (the filter's own picture): the same rule, each channel times its factor, clamped.
+    struct Case {
+        float red, green, blue, brightness;
+    };
+    for (const Case& c : {Case{1.0f, 0.35f, 0.25f, 1.2f}, Case{0.8f, 0.5f, 1.0f, 3.0f}}) {
+        SCOPED_TRACE(c.brightness);
+        rgb->red = c.red;
+        rgb->green = c.green;
+        rgb->blue = c.blue;
+        rgb->brightness = c.brightness;
+        Frames(1);
+        const Png::Image img = Shot("render_rgb_factor.png");
+        for (const auto& [x, y] : {std::pair{640, 100}, std::pair{300, 500}, std::pair{900, 420}}) {
+            const Rgb plain = At(plainImg, x, y), got = At(img, x, y);
+            auto expect = [](int v, float f) { return std::min(255, int(std::lround(float(v) * f))); };
+            EXPECT_NEAR(got.r, expect(plain.r, c.red * c.brightness), 4) << x << "," << y;
+            EXPECT_NEAR(got.g, expect(plain.g, c.green * c.brightness), 4) << x << "," << y;
+            EXPECT_NEAR(got.b, expect(plain.b, c.blue * c.brightness), 4) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(WindowRender, AHeatCameraDrawsItsLayerInOneColourOverCover) {
