@@ -1,5 +1,6 @@
 #include "actors/ChangeAi.h"
 
+#include "actors/AnimalGraze.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Register.h"
@@ -10,6 +11,7 @@ LS_REGISTER(ChangeAi)
 void ChangeAi::Reflect(TypeBuilder<ChangeAi>& t) {
     t.base<MonoBehaviour>()
         .field<&ChangeAi::navAgent>("navAgent")
+        .field<&ChangeAi::animalAI>("animalAI")
         .field<&ChangeAi::Target>("Target")
         .field<&ChangeAi::distance>("distance")
         .field<&ChangeAi::AggrasiveModel>("AggrasiveModel")
@@ -24,6 +26,7 @@ void ChangeAi::FindPlayer() {
 
 void ChangeAi::Start() {
     navAgent = GetComponent<NavMeshAgent>();
+    animalAI = GetComponent<AnimalGraze>();
     FindPlayer();
 }
 

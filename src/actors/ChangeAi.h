@@ -5,10 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/NavMeshAgent.h"
 
+class AnimalGraze;
+
 class ChangeAi : public engine::MonoBehaviour {
     LS_OBJECT(ChangeAi, engine::MonoBehaviour)
 public:
     engine::Ref<engine::NavMeshAgent> navAgent;
+    engine::Ref<AnimalGraze> animalAI;  // the calm behaviour, looked up at start
     engine::Ref<engine::Transform> Target;  // the player's placement, looked up every frame
     float distance = 0.0f;
     engine::Ref<engine::GameObject> AggrasiveModel;

@@ -206,4 +206,25 @@ TEST_F(CameraTest, AllCamerasAreInDepthOrderThenEnableOrder) {
     EXPECT_EQ(Camera::allCameras(), after);
 }
 
+TEST_F(CameraTest, ALensTakenFromAnotherCameraFollowsItsZoom) {
+    Camera* scope = MakeCamera("Scope");
+    Camera* overlay = MakeCamera("Overlay");
+    overlay->fieldOfView = 60;
+    overlay->fieldOfViewFrom = scope;
+    scope->fieldOfView = 8;  // zoomed in
+    EXPECT_FLOAT_EQ(overlay->lensFieldOfView(), 8);
+    EXPECT_TRUE(overlay->projectionMatrix() == scope->projectionMatrix());
+    // The narrower view no longer sees what sits off to the side, nor maps it to the same pixel.
+    Bounds aside{{3, 0, 20}, {0.2f, 0.2f, 0.2f}};
+    EXPECT_FALSE(overlay->CanSee(aside));
+    EXPECT_NEAR(overlay->WorldToViewportPoint({0.5f, 0, 20}).x, scope->WorldToViewportPoint({0.5f, 0, 20}).x, 1e-6f);
+    // Gone or pointing at itself: its own lens again.
+    overlay->fieldOfViewFrom = overlay;
+    EXPECT_FLOAT_EQ(overlay->lensFieldOfView(), 60);
+    overlay->fieldOfViewFrom = scope;
+    Object::DestroyImmediate(scope->gameObject);
+    EXPECT_FLOAT_EQ(overlay->lensFieldOfView(), 60);
+    EXPECT_TRUE(overlay->CanSee(aside));
+}
+
 }  // namespace

@@ -3,7 +3,10 @@
 // the screenshots.
 #include "render/WindowTest.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <set>
 #include <string>
 
@@ -173,6 +176,67 @@ TEST_F(WindowRender, FiltersAndASecondCameraChangeThePicture) {
     EXPECT_LT(corner.g, 60);
     const Rgb outside = At(img, 400, img.height - 20);
     EXPECT_FALSE(outside.r > 200 && outside.b > 200 && outside.g < 60);
+}
+
+TEST_F(WindowRender, AnRgbFilterMultipliesEachChannelWhateverItsStrength) {
+    Camera* cam = BuildGallery();
+    Frames(3);
+    const Png::Image plainImg = Shot("render_rgb_plain.png");
+    auto* rgb = cam->gameObject->AddComponent<RgbFilter>();
+    // Channels at most doubled (a multiply over the camera's own drawing) and beyond that
+    // (the filter's own picture): the same rule, each channel times its factor, clamped.
+    struct Case {
+        float red, green, blue, brightness;
+    };
+    for (const Case& c : {Case{1.0f, 0.35f, 0.25f, 1.2f}, Case{0.8f, 0.5f, 1.0f, 3.0f}}) {
+        SCOPED_TRACE(c.brightness);
+        rgb->red = c.red;
+        rgb->green = c.green;
+        rgb->blue = c.blue;
+        rgb->brightness = c.brightness;
+        Frames(1);
+        const Png::Image img = Shot("render_rgb_factor.png");
+        for (const auto& [x, y] : {std::pair{640, 100}, std::pair{300, 500}, std::pair{900, 420}}) {
+            const Rgb plain = At(plainImg, x, y), got = At(img, x, y);
+            auto expect = [](int v, float f) { return std::min(255, int(std::lround(float(v) * f))); };
+            EXPECT_NEAR(got.r, expect(plain.r, c.red * c.brightness), 4) << x << "," << y;
+            EXPECT_NEAR(got.g, expect(plain.g, c.green * c.brightness), 4) << x << "," << y;
+            EXPECT_NEAR(got.b, expect(plain.b, c.blue * c.brightness), 4) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(WindowRender, AHeatCameraDrawsItsLayerInOneColourOverCover) {
+    Camera* cam = BuildGallery();
+    cam->cullingMask = ~(1 << 9);
+    // A grey box on layer 9 standing behind the orange one, straight ahead of the camera.
+    GameObject* hidden = Prim("Cube", {0, 2.2f, 14}, {0.8f, 0.8f, 0.8f}, {0.5f, 0.5f, 0.5f});
+    hidden->layer = 9;
+    Prim("Cube", {0, 2.2f, 8}, {3, 3, 0.5f}, {0.85f, 0.45f, 0.30f});
+    Frames(2);
+    const Vector3 at = cam->WorldToScreenPoint({0, 2.2f, 14});
+    const int x = int(at.x), y = Screen::height - 1 - int(at.y);
+    const Rgb before = At(Shot("render_heat_off.png"), x, y);
+    EXPECT_GT(before.r, before.b + 40) << "the cover is in front";
+
+    auto* heat = (new GameObject("Heat Camera"))->AddComponent<Camera>();
+    heat->transform->SetPosition(cam->transform->position());
+    heat->transform->SetRotation(cam->transform->rotation());
+    heat->depth = 1;
+    heat->clearFlags = CameraClearFlags::Depth;
+    heat->cullingMask = 1 << 9;
+    heat->replacementColor = Color(1.0f, 0.95f, 0.2f, 1.0f);
+    heat->fieldOfView = 20;        // its own lens is not the one used
+    heat->fieldOfViewFrom = cam;
+    Frames(1);
+    const Png::Image img = Shot("render_heat_on.png");
+    const Rgb hot = At(img, x, y);
+    EXPECT_GT(hot.r, 200);
+    EXPECT_GT(hot.g, 180);
+    EXPECT_LT(hot.b, 140) << "the box shows through the cover in the heat colour";
+    // Beside the box the picture is the scene's own.
+    const Rgb beside = At(img, x + 120, y);
+    EXPECT_FALSE(beside.r > 200 && beside.g > 180 && beside.b < 140);
 }
 
 TEST_F(WindowRender, TexturesShowTheRightWayUpWithOffsetAndTiling) {

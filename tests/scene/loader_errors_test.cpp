@@ -162,9 +162,9 @@ const std::vector<BrokenCase>& Cases() {
          {{"Crate", R"({"name": "Crate", "children": [{"name": "Lid"}]})"}}},
         {"unknown key in an override", R"({"objects": [
   {"prefab": "Crate", "overrides": {"Lid": {
-     "children": []}}}
+     "prefab": "Crate"}}}
 ]})",
-         3, "unknown key \"children\" in an override",
+         3, "unknown key \"prefab\" in an override",
          {{"Crate", R"({"name": "Crate", "children": [{"name": "Lid"}]})"}}},
         {"unknown field in an instance component", R"({"objects": [
   {"prefab": "Crate", "components": [{"type": "TestMarker",

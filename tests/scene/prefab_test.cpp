@@ -113,7 +113,7 @@ TEST_F(PrefabTest, SceneInstancesTakeTheirOverrides) {
    "overrides": {
      "Base": {"active": true, "transform": {"localScale": [3, 3, 3]}},
      "Barrel/Muzzle": {"name": "Nozzle", "components": [{"type": "TestRecorder", "who": "nozzle"}]},
-     "Barrel": {"components": [{"type": "TestMarker", "value": 70}]}
+     "Barrel": {"components": [{"type": "TestMarker", "value": 70}], "children": [{"id": "sight", "name": "Sight"}]}
    }},
   {"id": "t2", "prefab": "Turret", "active": false},
   {"name": "Watcher", "components": [{"type": "TestMover", "target": "t1/Barrel/Nozzle", "buddy": "t1"}]}
@@ -143,6 +143,11 @@ TEST_F(PrefabTest, SceneInstancesTakeTheirOverrides) {
     EXPECT_EQ(base->transform()->localScale(), engine::Vector3(3, 3, 3));
     EXPECT_EQ(t1->transform()->Find("Barrel/Nozzle")->gameObject->GetComponent<TestRecorder>()->who, "nozzle");
     EXPECT_EQ(t1->transform()->Find("Barrel")->gameObject->GetComponent<TestMarker>()->value, 70);
+    // A child added by an override goes under that child, after the template's own.
+    engine::Transform* barrel = t1->transform()->Find("Barrel");
+    ASSERT_NE(barrel->Find("Sight"), nullptr);
+    EXPECT_EQ(barrel->GetChild(barrel->childCount() - 1)->gameObject->name, "Sight");
+    EXPECT_EQ(t2->transform()->Find("Barrel/Sight"), nullptr);
     EXPECT_FALSE(t2->activeSelf());
     EXPECT_EQ(t2->GetComponent<TestMover>()->speed, 1.0f);  // the other instance is untouched
     auto* w = scene->roots[2]->GetComponent<TestMover>();

@@ -17,6 +17,8 @@ A mode's levels module has `build()` returning a dict:
     "chairs":      object ids of the props that move on a kill (City, three entries)
     "extra":       objects added at the scene root (cameras, helpers)
     "player":      components added to the player ("rig/Player"), e.g. DamageCharacter
+    "eye":         objects added under the player's camera ("FPSCamera"), so they turn with
+                   the view (Forest: the infrared view's "AnimalCamera")
     "ui":          UI objects added to the mission HUD (the part hidden during an intro)
 
 Slots: the level manager's lists are indexed by slot (Forest slot = level index, City slot =
@@ -244,6 +246,8 @@ def objects(mode, levels):
     rig_obj = rig()
     if player_parts:
         rig_obj["overrides"]["Player"] = {"components": player_parts}
+    if levels.get("eye"):
+        rig_obj["overrides"]["Player/Main Camera"]["children"] = levels["eye"]
     out = [
         "The player rig first: its time manager and bullet detector wake and update before all else.",
         rig_obj,

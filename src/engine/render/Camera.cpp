@@ -26,7 +26,9 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .field<&Camera::cullingMask>("cullingMask")
         .field<&Camera::rect>("rect")
         .field<&Camera::orthographic>("orthographic")
-        .field<&Camera::orthographicSize>("orthographicSize");
+        .field<&Camera::orthographicSize>("orthographicSize")
+        .field<&Camera::fieldOfViewFrom>("fieldOfViewFrom")
+        .field<&Camera::replacementColor>("replacementColor");
 }
 
 namespace {
@@ -94,13 +96,18 @@ Matrix4x4 Camera::projectionMatrix() const {
         const float h = orthographicSize, w = h * aspect();
         return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return Matrix4x4::Perspective(lensFieldOfView(), aspect(), nearClipPlane, farClipPlane);
+}
+
+float Camera::lensFieldOfView() const {
+    const Camera* from = fieldOfViewFrom.get();
+    return from && from != this ? from->fieldOfView : fieldOfView;
 }
 
 namespace {
 // Half the view's width and height at distance z (one unit for perspective).
 void HalfExtents(const Camera& c, float z, float& hw, float& hh) {
-    hh = c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * Mathf::Deg2Rad * 0.5f) * z;
+    hh = c.orthographic ? c.orthographicSize : std::tan(c.lensFieldOfView() * Mathf::Deg2Rad * 0.5f) * z;
     hw = hh * c.aspect();
 }
 }  // namespace
@@ -149,6 +156,8 @@ Camera::ViewVolume Camera::viewVolume() const {
     v.nearClip = nearClipPlane;
     v.farClip = farClipPlane;
     v.orthographic = orthographic;
+    v.sideX = 1.0f / std::sqrt(1.0f + v.halfWidth * v.halfWidth);
+    v.sideY = 1.0f / std::sqrt(1.0f + v.halfHeight * v.halfHeight);
     return v;
 }
 
@@ -165,7 +174,7 @@ bool Camera::ViewVolume::Sees(const Bounds& b) const {
         inside = inside && c.x + r <= hw1 && c.x - r >= -hw1 && c.y + r <= hh1 && c.y - r >= -hh1;
     } else {
         // Signed distances to the four side planes through the eye, positive outside.
-        const float nx = 1.0f / std::sqrt(1.0f + hw1 * hw1), ny = 1.0f / std::sqrt(1.0f + hh1 * hh1);
+        const float nx = sideX, ny = sideY;
         const float d[4] = {(c.x - c.z * hw1) * nx, (-c.x - c.z * hw1) * nx, (c.y - c.z * hh1) * ny,
                             (-c.y - c.z * hh1) * ny};
         for (float dist : d) {

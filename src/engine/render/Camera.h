@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -37,6 +38,15 @@ public:
     CameraRect rect;
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view height in world units
+    // A camera drawn over another one (a highlight of some layers) keeps its lens: while set,
+    // this camera uses that camera's field of view, whatever its own says.
+    Ref<Camera> fieldOfViewFrom;
+    // When its alpha is above 0, everything this camera draws takes this one colour (lit,
+    // slightly glowing) instead of its material's: a heat view of the layers it shows.
+    Color replacementColor{0, 0, 0, 0};
+
+    // The field of view the camera draws with (its own, or that of `fieldOfViewFrom`).
+    float lensFieldOfView() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -80,6 +90,8 @@ public:
         float halfWidth = 0, halfHeight = 0;  // at distance 1 (perspective) or the whole view (orthographic)
         float nearClip = 0, farClip = 0;
         bool orthographic = false;
+        // Scale of the side planes' distances (worked out once, not per box).
+        float sideX = 1, sideY = 1;
         // Same answer as Camera::CanSee.
         bool Sees(const Bounds& worldBounds) const;
     };

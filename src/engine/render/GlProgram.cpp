@@ -235,4 +235,13 @@ void main() {
 }
 )";
 
+// One colour over the whole viewport: with the blend (dst colour, src colour) the picture below
+// comes out multiplied by twice this colour, an RGB filter without a picture of its own.
+const char* const kTintFragment = R"(
+in vec2 vUV;
+uniform vec3 uHalfRgb;
+out vec4 fragColor;
+void main() { fragColor = vec4(uHalfRgb, 1.0); }
+)";
+
 }  // namespace engine::gl

@@ -35,5 +35,6 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kPostVertex;
 extern const char* const kPostFragment;
+extern const char* const kTintFragment;
 
 }  // namespace engine::gl

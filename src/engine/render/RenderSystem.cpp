@@ -227,11 +227,16 @@ private:
     void DrawBuilt(const Item& it, const Camera& cam);
     void SetMaterialState(const Material& m);
     void ApplyFilters(Camera& cam, const Rect& px);
+    void ApplyTint(const RgbFilter& rgb, const Rect& px);
     void SendVisibility();
+    // The material as the camera being drawn shows it (see Camera::replacementColor).
+    const Material& Shown(const Material& m);
 
     unsigned generation_ = 0;
+    Color replacement_{0, 0, 0, 0};  // of the camera being drawn
+    Material replaced_;
     bool gpuFailed_ = false;
-    gl::Program lit_, sky_, post_;
+    gl::Program lit_, sky_, post_, tint_;
     unsigned emptyVao_ = 0;
     unsigned instanceVbo_ = 0;
     std::vector<float> instanceData_;
@@ -255,7 +260,8 @@ bool RenderSystem::EnsureGpu() {
     const bool gles = Window::IsGles();
     if (!lit_.Build("lit", gl::kLitVertex, gl::kLitFragment, "aPos,aNormal,aUV,aColor,iModel0,iModel1,iModel2,iModel3,iNormal0,iNormal1,iNormal2,iColor,iEmission,iTexST", gles, &error) ||
         !sky_.Build("sky", gl::kSkyVertex, gl::kSkyFragment, "", gles, &error) ||
-        !post_.Build("filter", gl::kPostVertex, gl::kPostFragment, "", gles, &error)) {
+        !post_.Build("filter", gl::kPostVertex, gl::kPostFragment, "", gles, &error) ||
+        !tint_.Build("tint", gl::kPostVertex, gl::kTintFragment, "", gles, &error)) {
         Log::Error("Renderer: " + error);
         gpuFailed_ = true;
         return false;
@@ -274,6 +280,7 @@ void RenderSystem::ReleaseGpu() {
     lit_.Release();
     sky_.Release();
     post_.Release();
+    tint_.Release();
     if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
     if (instanceVbo_) gl::DeleteBuffers(1, &instanceVbo_);
     emptyVao_ = instanceVbo_ = 0;
@@ -387,16 +394,49 @@ void RenderSystem::SendVisibility() {
         if (r && !r->destroyPending()) notify(r->gameObject, r->visible_);
 }
 
+const Material& RenderSystem::Shown(const Material& m) {
+    if (replacement_.a <= 0.0f) return m;
+    replaced_ = m;
+    replaced_.color = {replacement_.r, replacement_.g, replacement_.b, m.color.a};
+    replaced_.emission = replacement_ * 0.45f;
+    replaced_.unlit = false;
+    return replaced_;
+}
+
 void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& items) {
+    replacement_ = cam.replacementColor;
     bool filtered = false;
-    for (Component* c : cam.gameObject->components())
-        if (auto* f = dynamic_cast<CameraFilter*>(c); f && f->isActiveAndEnabled()) filtered = true;
+    // An RGB filter alone (channels at most doubled) is a multiply over what the camera drew:
+    // no picture of its own, no copy and no textured pass.
+    const RgbFilter* tintOnly = nullptr;
+    bool others = false;
+    for (Component* c : cam.gameObject->components()) {
+        auto* f = dynamic_cast<CameraFilter*>(c);
+        if (!f || !f->isActiveAndEnabled()) continue;
+        filtered = true;
+        if (auto* rgb = dynamic_cast<RgbFilter*>(f); rgb && !tintOnly) tintOnly = rgb;
+        else others = true;
+    }
+    if (tintOnly && !others) {
+        const float b = tintOnly->brightness;
+        const float most = std::max({tintOnly->red * b, tintOnly->green * b, tintOnly->blue * b});
+        const float least = std::min({tintOnly->red * b, tintOnly->green * b, tintOnly->blue * b});
+        if (most <= 2.0f && least >= 0.0f) filtered = false;
+        else tintOnly = nullptr;
+    } else {
+        tintOnly = nullptr;
+    }
     const int x = int(px.x), y = int(px.y), w = int(px.width), h = int(px.height);
     if (filtered && cameraTarget_.Ensure(w, h)) {
-        // Draw into the camera's own picture, starting from what is below it on screen.
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraTarget_.fbo);
-        gl::BlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // Draw into the camera's own picture, starting from what is below it on screen. A sky
+        // or a solid clear covers every pixel anyway: then that copy is not needed (it is a
+        // full-screen pass of its own under the software driver).
+        const bool coversAll = cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor;
+        if (!coversAll) {
+            gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+            gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraTarget_.fbo);
+            gl::BlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         gl::BindFramebuffer(GL_FRAMEBUFFER, cameraTarget_.fbo);
         gl::Viewport(0, 0, w, h);
         gl::Disable(GL_SCISSOR_TEST);
@@ -423,7 +463,7 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
 
     // Round shapes that cover only a few pixels draw with their coarse mesh.
     if (!cam.orthographic) {
-        const float pixelsPerUnit = px.height / (2.0f * std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f));
+        const float pixelsPerUnit = px.height / (2.0f * std::tan(cam.lensFieldOfView() * Mathf::Deg2Rad * 0.5f));
         for (Item& it : items) {
             if (!it.mesh || !it.mesh->coarse()) continue;
             Bounds b;
@@ -497,6 +537,26 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
     gl::Disable(GL_SCISSOR_TEST);
 
     if (filtered) ApplyFilters(cam, px);
+    else if (tintOnly) ApplyTint(*tintOnly, px);
+}
+
+void RenderSystem::ApplyTint(const RgbFilter& rgb, const Rect& px) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    gl::Viewport(int(px.x), int(px.y), int(px.width), int(px.height));
+    gl::Scissor(int(px.x), int(px.y), int(px.width), int(px.height));
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_DST_COLOR, GL_SRC_COLOR);  // dst * src + src * dst
+    tint_.Use();
+    const float half = rgb.brightness * 0.5f;
+    gl::Uniform3f(tint_.Loc("uHalfRgb"), rgb.red * half, rgb.green * half, rgb.blue * half);
+    gl::BindVertexArray(emptyVao_);
+    DrawFullScreenTriangle();
+    ++drawCalls;
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_SCISSOR_TEST);
 }
 
 void RenderSystem::DrawSky(const Camera& cam) {
@@ -558,7 +618,7 @@ void RenderSystem::DrawMeshes(const Item* first, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const Transform* t = first[i].renderer->transform;
         AppendInstance(instanceData_, Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()), false,
-                       first[i].renderer->material);
+                       Shown(first[i].renderer->material));
     }
     SetMaterialState(first->renderer->material);
     gl::Enable(GL_CULL_FACE);
@@ -584,7 +644,7 @@ void RenderSystem::DrawBuilt(const Item& it, const Camera& cam) {
     scratch_.MarkChanged();
     Upload(scratch_);
     instanceData_.clear();
-    AppendInstance(instanceData_, Matrix4x4::identity, true, r->material);
+    AppendInstance(instanceData_, Matrix4x4::identity, true, Shown(r->material));
     SetMaterialState(r->material);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(scratch_.gpu.vao);
@@ -614,6 +674,11 @@ void RenderSystem::ApplyFilters(Camera& cam, const Rect& px) {
     post_.Use();
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, cameraTarget_.color);
+    // The picture maps pixel for pixel onto the screen: only the blur's taps fall between
+    // pixels, so without it the cheaper nearest lookup gives the same colours.
+    const GLint lookup = blur && blur->blurSize > 0.0f ? GL_LINEAR : GL_NEAREST;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, lookup);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, lookup);
     gl::Uniform1i(post_.Loc("uSrc"), 0);
     gl::Uniform2f(post_.Loc("uTexel"), 1.0f / px.width, 1.0f / px.height);
     gl::Uniform1f(post_.Loc("uAspect"), px.width / px.height);

@@ -306,13 +306,14 @@ GameObject* SceneBuilder::CreateInstance(const json::Value& node, Transform* par
                 } else if (!m.value.isObject()) {
                     Fail(m.value, "override of " + Quoted(m.key) + ": expected an object");
                 } else {
-                    CheckKeys(m.value, {"name", "tag", "layer", "active", "transform", "rect", "components"},
+                    CheckKeys(m.value, {"name", "tag", "layer", "active", "transform", "rect", "components", "children"},
                               "an override");
                     if (const json::Value* n = m.value.find("name")) {
                         if (n->isString()) child->gameObject->name = n->asString();
                         else Fail(*n, "field \"name\": expected a string");
                     }
                     ApplyOverride(child->gameObject, m.value);
+                    QueueChildren(m.value, child);
                 }
             }
         }

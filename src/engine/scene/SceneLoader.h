@@ -24,7 +24,7 @@
 //     "components": [ {"type": "X", FIELD: VALUE} ],   fields of the first X, or a new X
 //     "children": [ OBJECT, .. ], added under the copy's root
 //     "overrides": { "Child/Path": { "name", "tag", "layer", "active", "transform",
-//                                    "components" } } }
+//                                    "components", "children" (added under that child) } } }
 // A list value replaces the whole list.
 //
 // References (Ref<T> fields, event targets):
