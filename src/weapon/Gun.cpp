@@ -522,6 +522,9 @@ Routine Gun::BulletCameraSequence() {
 void Gun::CamReset() {
     Bullet_hitted = false;
     TimeHold::SetPace(1.0f);
+    // Back to full speed, back to the normal physics step: the ride's last slow motion left it
+    // at a few ten-thousandths of a second, dozens of steps a frame at full speed.
+    Time::fixedDeltaTime = 0.02f;
     if (followCam) {
         Transform* cam = followCam->transform;
         if (NormalCamera) cam->SetParent(NormalCamera->transform, true);

@@ -98,8 +98,10 @@ TEST_F(FollowedShotTest, TheTimeScaleTimelineOfAFollowedShot) {
         mark("rifle restored", !rig.firstGun->activeSelf() && rig.hidePart->activeSelf());
     }
     ASSERT_FALSE(bulletRef) << "the bullet reached the head";
+    // The normal step comes back with the bullet's end, the full speed by the next frame.
     Frames(1, kFrame);
-    steps.push_back({SinceShot(), Time::timeScale, Time::fixedDeltaTime, 0.0f});
+    if (Time::fixedDeltaTime != steps.back().step) steps.push_back({SinceShot(), Time::timeScale, Time::fixedDeltaTime, 0.0f});
+    steps.back().scale = Time::timeScale;
 
     const StepRow expected[] = {
         {0.0, 0.5f, 0.01f},       {0.0456, 0.004f, 0.00008f}, {0.0636, 0.3f, 0.006f},
@@ -257,6 +259,9 @@ TEST_F(FollowedShotTest, AfterTheRideOnlyTheShotsSlowMotionIsUndone) {
     ASSERT_TRUE(LockedShot());
     UntilBulletGone();
     ASSERT_FLOAT_EQ(Time::timeScale, 1.0f);
+    // The physics steps at its normal length again at once: the impact's 0.0003 s at full
+    // speed would be dozens of steps a frame.
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
     for (float held : {0.0001f, 0.001f, 0.0f}) {
         Time::timeScale = held;
         Frames(5, kFrame);
