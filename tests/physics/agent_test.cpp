@@ -56,6 +56,27 @@ TEST_F(Agents, ReachesADestinationAroundAWall) {
     EXPECT_TRUE(Reach({8, 0, 0}, 15.0f, 0.05f, wall));
 }
 
+// The static world changing under a planned path: a wall put across it is walked round, and
+// the way straight through opens again once the wall is gone (a change far off leaves the
+// agent's grid as it was, so only what the wall touched is probed again).
+TEST_F(Agents, AWallThatComesOrGoesAfterThePlanChangesThePath) {
+    Box("Far Crate", {-12, 0.5f, -12}, {1, 1, 1});
+    ASSERT_TRUE(agent_->SetDestination({8, 0, 0}));
+    EXPECT_EQ(agent_->pathCorners().size(), 2u);
+    Frames(2);
+    BoxCollider* wall = Box("Wall", {4, 1, 0}, {1, 2, 12});
+    Frames(2);
+    EXPECT_GE(agent_->pathCorners().size(), 3u) << "planned round the new wall";
+    EXPECT_TRUE(Reach({8, 0, 0}, 15.0f, 0.05f, wall));
+
+    walker_->transform()->SetPosition({0, 0, 0});
+    ASSERT_TRUE(agent_->SetDestination({8, 0, 0}));
+    EXPECT_GE(agent_->pathCorners().size(), 3u);
+    Object::Destroy(wall->gameObject);
+    Frames(2);
+    EXPECT_EQ(agent_->pathCorners().size(), 2u) << "straight through where the wall stood";
+}
+
 TEST_F(Agents, StoppingDistanceStoppedAndDisabled) {
     agent_->stoppingDistance = 2.0f;
     ASSERT_TRUE(agent_->SetDestination({10, 0, 0}));

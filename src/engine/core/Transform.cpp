@@ -21,6 +21,7 @@ Transform::~Transform() = default;
 
 void Transform::MarkDirtyBelow() {
     dirty_ = true;
+    ++changes_;
     for (Transform* c : children_) c->MarkDirty();  // stops where a subtree is dirty already
 }
 

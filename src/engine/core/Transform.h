@@ -33,6 +33,9 @@ public:
     const Quaternion& rotation() const { Refresh(); return worldRotation_; }
     void SetRotation(const Quaternion& q);
     const Vector3& lossyScale() const { Refresh(); return worldScale_; }
+    // Goes up whenever the world position, rotation or scale may have changed (this transform
+    // or one above it moved): equal counts mean the world values read in between still hold.
+    uint32_t changeCount() const { return changes_; }
     Vector3 eulerAngles() const;
     void SetEulerAngles(const Vector3& e);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
@@ -90,6 +93,7 @@ private:
     // them alone, so they share a cache line.
     Vector3 localPosition_;
     mutable bool dirty_ = true;
+    uint32_t changes_ = 0;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
     Transform* parent_ = nullptr;

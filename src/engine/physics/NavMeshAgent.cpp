@@ -112,17 +112,37 @@ bool NavMeshAgent::Straight(Vector3 a, Vector3 b) {
     return true;
 }
 
+void NavMeshAgent::ForgetChangedCells(const PhysicsWorld& world) {
+    std::vector<PhysicsWorld::Box> changed;
+    if (!world.StaticChangesSince(staticVersion_, changed)) {
+        cells_.clear();
+        return;
+    }
+    // A cell's probe looks straight down its centre and fits the agent's body round it: a
+    // change reaches it when its box comes within the body's radius of the centre.
+    const float reach = std::max(radius, 0.05f) + 0.01f;
+    for (auto it = cells_.begin(); it != cells_.end();) {
+        const Vector3 c = CellCenter(int(int32_t(uint32_t(it->first >> 32))), int(int32_t(uint32_t(it->first))));
+        const bool touched = std::any_of(changed.begin(), changed.end(), [&](const PhysicsWorld::Box& b) {
+            return c.x >= b.min.x - reach && c.x <= b.max.x + reach && c.z >= b.min.z - reach && c.z <= b.max.z + reach;
+        });
+        it = touched ? cells_.erase(it) : std::next(it);
+    }
+}
+
 bool NavMeshAgent::Plan() {
     corners_.clear();
     PhysicsWorld& world = PhysicsWorld::Get();
     world.Flush();  // colliders waiting to join would change the static world under the grid
     const Vector3 feet = transform->position() + Vector3::down * baseOffset;
     cellSize_ = std::clamp(radius, 0.25f, 1.0f);
-    if (world.staticVersion() != staticVersion_ || std::fabs(feet.y - probeHeight_) > 1.0f) {
+    if (std::fabs(feet.y - probeHeight_) > 1.0f) {
         cells_.clear();
-        staticVersion_ = world.staticVersion();
         probeHeight_ = feet.y;
+    } else if (world.staticVersion() != staticVersion_) {
+        ForgetChangedCells(world);
     }
+    staticVersion_ = world.staticVersion();
 
     int si, sj, gi, gj;
     CellOf(feet, si, sj);

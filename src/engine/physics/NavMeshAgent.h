@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 class NavMeshAgent : public Behaviour {
     LS_OBJECT(NavMeshAgent, Behaviour)
 public:
@@ -64,6 +66,8 @@ private:
     void CellOf(Vector3 p, int& i, int& j) const;
     Vector3 CellCenter(int i, int j) const;
     bool Plan();
+    // Drops the probes a static change since the last plan may have made wrong.
+    void ForgetChangedCells(const PhysicsWorld& world);
     bool Straight(Vector3 a, Vector3 b);
     float GroundBelow(Vector3 p, bool& found) const;
 

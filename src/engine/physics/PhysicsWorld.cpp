@@ -186,15 +186,34 @@ void PhysicsWorld::BuildStandalone(Collider* c) {
     world_->addCollisionObject(o, moving ? kMovingGroup : kStaticGroup, moving ? kMovingMask : kStaticMask);
     c->slot_ = int(standalone_.size());
     standalone_.push_back(c);
-    if (!moving) ++staticVersion_;
+    if (!moving) StaticChanged(c);
+}
+
+void PhysicsWorld::StaticChanged(const Collider* c) {
+    ++staticVersion_;
+    btVector3 lo, hi;
+    c->object_->getCollisionShape()->getAabb(c->object_->getWorldTransform(), lo, hi);
+    // Enough for the agents that plan between two frames; an agent further behind forgets all.
+    constexpr std::size_t kKept = 256;
+    if (staticChanges_.size() == kKept) staticChanges_.erase(staticChanges_.begin());
+    staticChanges_.push_back({staticVersion_, {FromBt(lo), FromBt(hi)}});
+}
+
+bool PhysicsWorld::StaticChangesSince(unsigned version, std::vector<Box>& out) const {
+    if (version == staticVersion_) return true;
+    // Every version after `version` must still be in the list.
+    if (staticChanges_.empty() || staticChanges_.front().version > version + 1) return false;
+    for (const StaticChange& change : staticChanges_)
+        if (change.version > version) out.push_back(change.box);
+    return true;
 }
 
 void PhysicsWorld::RemoveStandalone(Collider* c) {
     if (c->object_) {
+        if (c->kind_ == Collider::Kind::Static) StaticChanged(c);
         world_->removeCollisionObject(c->object_);
         delete c->object_;
         c->object_ = nullptr;
-        if (c->kind_ == Collider::Kind::Static) ++staticVersion_;
     }
     if (c->slot_ >= 0) {
         Collider* last = standalone_.back();
@@ -220,7 +239,7 @@ void PhysicsWorld::Promote(Collider* c) {
     c->object_->setCollisionFlags(flags);
     c->object_->forceActivationState(DISABLE_DEACTIVATION);
     world_->addCollisionObject(c->object_, kMovingGroup, kMovingMask);
-    ++staticVersion_;
+    StaticChanged(c);
 }
 
 void PhysicsWorld::BuildBody(Rigidbody* rb) {

@@ -68,6 +68,14 @@ public:
 
     // Changes whenever a static collider joins, leaves or starts moving.
     unsigned staticVersion() const { return staticVersion_; }
+    // A world box, corner to corner.
+    struct Box {
+        Vector3 min, max;
+    };
+    // The world boxes of the static colliders that joined, left or started moving since
+    // `version`, into `out`; false when that is too long ago to tell (then anything may have
+    // changed).
+    bool StaticChangesSince(unsigned version, std::vector<Box>& out) const;
 
     static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
     static bool Accepts(const btCollisionObject* o, const QueryFilter& f);
@@ -106,6 +114,13 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<NavMeshAgent*> agents_;
     unsigned staticVersion_ = 1;
+    // The latest static changes, oldest first: the version each one made and where it was.
+    struct StaticChange {
+        unsigned version;
+        Box box;
+    };
+    std::vector<StaticChange> staticChanges_;
+    void StaticChanged(const Collider* c);
 
     struct Pair {
         Ref<Collider> a, b;

@@ -39,30 +39,26 @@ const Mesh* MeshRenderer::meshToDraw() const {
 bool MeshRenderer::GetWorldBounds(Bounds& out) const {
     const Mesh* m = meshToDraw();
     if (!m || m->vertices.empty()) return false;
-    const Vector3 position = transform->position();
-    const Quaternion rotation = transform->rotation();
-    const Vector3 scale = transform->lossyScale();
     // Exact equality: the cache must never hand out the box of a place the object has left.
     const auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
     const Bounds& b = m->bounds();
     BoundsCache& c = cache_;
-    if (c.mesh == m && c.version == m->version() && same(c.local.center, b.center) && same(c.local.extents, b.extents) &&
-        same(c.position, position) && same(c.scale, scale) &&
-        c.rotation.x == rotation.x && c.rotation.y == rotation.y && c.rotation.z == rotation.z &&
-        c.rotation.w == rotation.w) {
+    if (c.valid && c.mesh == m && c.version == m->version() && c.moves == transform->changeCount() &&
+        same(c.local.center, b.center) && same(c.local.extents, b.extents)) {
         out = c.box;
         return true;
     }
     // The local box through the object's rotation and scale: the extents grow by the
     // absolute values of the matrix.
-    const Matrix4x4 w = Matrix4x4::TRS(position, rotation, scale);
+    const Matrix4x4 w = Matrix4x4::TRS(transform->position(), transform->rotation(), transform->lossyScale());
     out.center = w.MultiplyPoint3x4(b.center);
     for (int r = 0; r < 3; ++r) {
         float e = 0;
         for (int col = 0; col < 3; ++col) e += std::fabs(w(r, col)) * b.extents[col];
         out.extents[r] = e;
     }
-    c = {m, m->version(), b, position, scale, rotation, out};
+    // The count after the reads above: they leave the transform clean.
+    c = {m, m->version(), b, transform->changeCount(), true, out};
     return true;
 }
 

@@ -44,8 +44,8 @@ private:
         const Mesh* mesh = nullptr;
         uint32_t version = 0;
         Bounds local;
-        Vector3 position, scale;
-        Quaternion rotation;
+        uint32_t moves = 0;  // the transform's change count the box was worked out at
+        bool valid = false;
         Bounds box;
     };
     mutable BoundsCache cache_;
