@@ -6,8 +6,10 @@ a face in the scope. NPCTexture picks one per character. Run it again after chan
     python3 tools/textures/city_textures.py
 """
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pngfile import write_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "textures")
 
@@ -17,17 +19,7 @@ SIZE = 16
 
 
 def png(path, pixels):
-    rows = b""
-    for y in range(SIZE):
-        rows += b"\x00" + b"".join(struct.pack("BBB", *pixels[y * SIZE + x]) for x in range(SIZE))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
+    write_png(path, SIZE, SIZE, pixels)
 
 
 def skin(tone):

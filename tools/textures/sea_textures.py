@@ -10,24 +10,17 @@ Shapes are signed-distance functions sampled with 4x4 supersampling, so edges ar
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pngfile import write_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "textures")
 
 
 def png(path, size, alpha):
-    rows = b""
-    for y in range(size):
-        rows += b"\x00" + b"".join(struct.pack("BBBB", 255, 255, 255, alpha[y * size + x]) for x in range(size))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
+    """White with the given opacity per pixel."""
+    write_png(path, size, size, [(255, 255, 255, a) for a in alpha], alpha=True)
 
 
 def render(size, inside):
