@@ -68,6 +68,8 @@ protected:
     int slot_ = -1;                        // index in the world's list of standalone colliders
     Vector3 offset_;                       // centre of the shape in object space, scaled
     Vector3 syncedPosition_;
+    uint32_t syncedChanges_ = 0;  // the transform's change count when the values above were taken
+    bool synced_ = false;
     Quaternion syncedRotation_;
     Vector3 syncedScale_;
 };

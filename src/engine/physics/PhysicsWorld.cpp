@@ -177,6 +177,8 @@ void PhysicsWorld::BuildStandalone(Collider* c) {
     o->setUserIndex(kColliderObject);
     c->syncedPosition_ = t->position();
     c->syncedRotation_ = t->rotation();
+    c->syncedChanges_ = t->changeCount();
+    c->synced_ = true;
     o->setWorldTransform(ShapeTransform(c));
     int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -390,6 +392,7 @@ void PhysicsWorld::Moved(Collider* c) {
     if (!c->object_) return;
     c->syncedPosition_ = c->transform->position();
     c->syncedRotation_ = c->transform->rotation();
+    c->syncedChanges_ = c->transform->changeCount();
     c->object_->setWorldTransform(ShapeTransform(c));
     world_->updateSingleAabb(c->object_);
 }
@@ -400,13 +403,18 @@ void PhysicsWorld::Sync(float dt) {
         Collider* c = standalone_[i];
         Transform* t = c->transform;
         const bool trigger = (c->object_->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        // Most colliders stand still: their transform has not changed since they were synced.
+        if (trigger == c->isTrigger && c->synced_ && c->syncedChanges_ == t->changeCount()) continue;
         if (trigger != c->isTrigger || !Same(t->lossyScale(), c->syncedScale_)) {
             Queue(c);
             continue;
         }
         const Vector3& p = t->position();
         const Quaternion& q = t->rotation();
-        if (Same(p, c->syncedPosition_) && Same(q, c->syncedRotation_)) continue;
+        if (Same(p, c->syncedPosition_) && Same(q, c->syncedRotation_)) {
+            c->syncedChanges_ = t->changeCount();
+            continue;
+        }
         if (c->kind_ == Collider::Kind::Static) Promote(c);
         Moved(c);
     }
