@@ -61,9 +61,6 @@ void MainMenu_Script::OnEnable() {
     Time::timeScale = 1.0f;
     IsShow = false;
     PlayerPrefs::SetInt(PrefsKeys::Instr, 0);
-    // A panel closed by the back key in this frame hands over to the menu; that same release
-    // is not a second request to leave.
-    enabledFrame_ = Time::frameCount;
 }
 
 void MainMenu_Script::OnDisable() {
@@ -73,7 +70,7 @@ void MainMenu_Script::OnDisable() {
 
 void MainMenu_Script::Update() {
     HuntPanels::SetText(TotalCoins, std::to_string(PlayerPrefs::GetInt(PrefsKeys::TotalCoins)));
-    if (Input::GetKeyUp(kBackKey) && !IsShow && Time::frameCount != enabledFrame_) Show(ExitPanel, true);
+    if (Input::GetKeyUp(kBackKey) && !IsShow) Show(ExitPanel, true);
 }
 
 void MainMenu_Script::BtnController(std::string_view btnName) {

@@ -71,5 +71,4 @@ private:
     void Transition(engine::Routine (MainMenu_Script::*routine)());
 
     bool transition_ = false;
-    int enabledFrame_ = -1;
 };

@@ -2,6 +2,7 @@
 // resets, the timed ways out (one at a time), the panel buttons by exact name, the exit
 // question on the back key, the links, and what a rewarded video pays.
 #include "MenuFixture.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "menus/MainMenu_Script.h"
 #include "menus/NoticePanel.h"
+#include "menus/PlayerSelection_Script.h"
 
 namespace menutest {
 namespace {
@@ -40,7 +42,7 @@ protected:
         m->TotalCoins = Rect("Coins", panel, 0, 0)->AddComponent<Text>();
         m->btnSound = Object("Click")->AddComponent<AudioSource>();
         m->btnSound->playOnAwake = false;
-        m->btnSound->clip = "ui_click";
+        m->btnSound->clip = AudioClip::Create("ui_click", 0.1f);
         m->ComingSoon = MakeNotice();
         return m;
     }
@@ -258,15 +260,19 @@ TEST_F(HuntMenuTest, TheBackKeyAsksAboutLeavingUnlessIsShowAndOnlyOkQuits) {
     EXPECT_FALSE(m->ExitPanel->activeSelf());
     EXPECT_FALSE(Platform::QuitRequested());
 
-    // A panel that closes on the same release and hands back to the menu is not a second
-    // request to leave.
+    // The companion panel closes on the same release and hands back to the menu: that is not
+    // a second request to leave.
+    m->IsShow = false;
+    GameObject* dogs = Rect("Companions", canvas, 0, 0, 1280, 720);
+    dogs->AddComponent<PlayerSelection_Script>()->menuObj = panel;
     panel->SetActive(false);
     Frames(1);
     Input::SetKey(kBackKey, true);
     Frames(1);
     Input::SetKey(kBackKey, false);
-    panel->SetActive(true);
-    Frames(1);
+    Frames(2);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(dogs->activeSelf());
     EXPECT_FALSE(m->ExitPanel->activeSelf());
 
     m->ExitOK();
