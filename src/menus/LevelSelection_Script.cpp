@@ -75,6 +75,13 @@ void LevelSelection_Script::Start() { Time::timeScale = 1.0f; }
 
 void LevelSelection_Script::OnEnable() {
     PlayerPrefs::SetInt(PrefsKeys::SceneUnlock(0), 1);
+    // Twenty levels of a map open the map after it. The map is found by its own name's
+    // progress, so the map opened is always the one after the map completed.
+    for (int q = 0; q + 1 < int(kMapButtons.size()); ++q) {
+        const std::string_view name = PrefsKeys::HuntMapNames[std::size_t(q)];
+        if (PlayerPrefs::GetInt(PrefsKeys::MapLastLevel(name)) >= kLevelsToNextMap)
+            PlayerPrefs::SetInt(PrefsKeys::SceneUnlock(q + 1), 1);
+    }
     int selected = PlayerPrefs::GetInt(PrefsKeys::isScene_Selected);
     // A stored choice that names no map, or a map still locked, would start or open the wrong
     // map: the first map stands in.

@@ -36,6 +36,8 @@ public:
     static constexpr int kLevelsPerPage = 15;
     // Paging forward stops at the page that starts at 1005.
     static constexpr int kLastPageStart = 1005;
+    // Levels of a map to complete before the next map opens.
+    static constexpr int kLevelsToNextMap = 20;
 
     std::vector<engine::Ref<engine::Button>> scene;
     std::vector<engine::Ref<engine::GameObject>> locked;

@@ -122,10 +122,13 @@ TEST_F(MapSelectionTest, OpenMapsAndLevelsAndTheNextLevelMarkFollowTheStoredProg
         {"levels 1 to 3 done",
          [] { CompleteLevels("Endless", 3); },
          {true, false, false, false, false, false}, 0, "Endless", "1", FirstOpen(4), 3},
+        {"level 19 of the first map done",
+         [] { CompleteLevels("Endless", 19); },
+         {true, false, false, false, false, false}, 0, "Endless", "1", FirstOpen(15), -1},
+        // Twenty levels of a map open the map after it, whatever map is chosen.
         {"level 20 of the dust map done",
          [] {
              PlayerPrefs::SetInt("scene_unlock_1", 1);
-             PlayerPrefs::SetInt("scene_unlock_2", 1);
              PlayerPrefs::SetInt("isScene_Selected", 1);
              CompleteLevels("Only_de_dust", 20);
          },
@@ -134,10 +137,13 @@ TEST_F(MapSelectionTest, OpenMapsAndLevelsAndTheNextLevelMarkFollowTheStoredProg
          [] {
              PlayerPrefs::SetInt("scene_unlock_1", 1);
              PlayerPrefs::SetInt("isScene_Selected", 1);
-             CompleteLevels("Only_de_dust", 20);
+             CompleteLevels("Only_de_dust", 19);
              PlayerPrefs::SetInt("Only_de_dust_levelno", 15);
          },
-         {true, true, false, false, false, false}, 1, "Only_de_dust", "16", FirstOpen(6), 5},
+         {true, true, false, false, false, false}, 1, "Only_de_dust", "16", FirstOpen(5), 4},
+        {"level 20 of the snow map done, the city map still locked",
+         [] { CompleteLevels("Only_de_snow", 20); },
+         {true, false, false, false, false, true}, 0, "Endless", "1", FirstOpen(1), 0},
         {"the aztec map, chosen last",
          [] {
              for (int q = 1; q <= 5; ++q) PlayerPrefs::SetInt("scene_unlock_" + std::to_string(q), 1);
