@@ -2,19 +2,22 @@
 "Endless_Selection" to place:
 
     import hunt_shop_ui
-    parts = hunt_shop_ui.build({"main_menu": "huntMenu", "map_selection": "mapSelection", "click": "click"})
-    canvas children += parts["canvas"]; top-level objects += parts["world"]
+    shop = hunt_shop_ui.build(ids)
+    canvas children += shop["panels"]; top-level objects += shop["objects"]
 
-`ids` names objects of the scene that these panels lead to or use:
-  "main_menu"      the hunt main menu panel (Back of both panels returns to it)
-  "map_selection"  the map and level selection panel (the companion panel's Play opens it)
-  "click"          optional: an object with the click's AudioSource and a ButtonSound
-The scene's main menu opens the shop through WEAPON_SHOP (its weapon store panel).
+`ids` names the objects of the scene these panels lead to or use, and the ids they carry:
+  "menu"          the hunt main menu panel (Back of both panels returns to it)
+  "mapSelection"  the map and level selection panel (the companion panel's Play opens it)
+  "weaponStore"   the id the weapon shop panel carries (the main menu's WeaponStore)
+  "dogSelection"  the id the companion panel carries
+  "click"         optional: an object with the click's AudioSource and a ButtonSound
 
 The shop (WeaponManager on its panel) has three tabs, eight weapons on two pages and three
 items; Next goes on to the companion panel. The companion panel (PlayerSelection_Script) shows
 four dogs of primitives on a turntable seen by a camera of its own far from the scene, with
-the buy pop-up (buyPopUP), and a row of map buttons in the map selection's numbering.
+the buy pop-up (buyPopUP), and a row of map buttons in the map selection's numbering. The
+panels carry no backdrop of their own in the middle: the turntable's camera fills the screen
+behind the companion panel, so nothing opaque of the canvas may lie under it.
 """
 import os
 import sys
@@ -23,7 +26,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from menu_scenes import BLUE, DIM, GOLD, GREEN, GREY, INK, PANEL, RED, shade  # noqa: E402
 from scenelib import FULL, call, image, label, obj, part, rect, text, ui  # noqa: E402
 
-WEAPON_SHOP = "weaponShop"
+# The panels' ids unless the scene names them.
+WEAPON_SHOP = "weaponStore"
 COMPANIONS = "dogSelection"
 
 WEAPONS = [
@@ -190,7 +194,7 @@ def _weapon_shop(ids):
     alert = ui("Alert", rect((0.5, 0), pos=(0, 100), size=(700, 36), pivot=(0.5, 0)), [text("", 26, GOLD, bold=True)],
                oid="buyAlert")
     manager = {
-        "type": "WeaponManager", "mainMenu": ids["main_menu"], "levelSelection": COMPANIONS,
+        "type": "WeaponManager", "mainMenu": ids["menu"], "levelSelection": COMPANIONS,
         "weaponSelection": WEAPON_SHOP, "Loading": "shopLoading", "gos_Cong": "shopReward",
         "gos_VideoNotAvaiable": "shopNoVideo", "buyAlert": "buyAlert", "TotalCoins": "shopCoins",
         "WeaponText": ["weaponPrice%d" % i for i in range(len(WEAPONS))],
@@ -256,8 +260,8 @@ def _companion_panel(ids):
     ] + maps
     component = {
         "type": "PlayerSelection_Script", "buyButton": "dogBuy", "playButton": "dogPlay", "buyPopUpSuccess": "dogConfirm",
-        "buyPopUpFailed": "dogNoCoins", "levelSelection": ids["map_selection"], "levelloading": "dogLoading",
-        "menuObj": ids["main_menu"], "dashmanObj": "dogStage", "BIKEMeshObjs": ["dog%d" % n for n in range(len(DOGS))],
+        "buyPopUpFailed": "dogNoCoins", "levelSelection": ids["mapSelection"], "levelloading": "dogLoading",
+        "menuObj": ids["menu"], "dashmanObj": "dogStage", "BIKEMeshObjs": ["dog%d" % n for n in range(len(DOGS))],
         "BIKEPriceDisplayText": "dogPrice", "headingText": "dogHeading",
         "ButtonText": ["dogMapLabel%d" % k for k in range(len(MAPS))], "scene": ["dogMap%d" % k for k in range(len(MAPS))],
     }
@@ -323,13 +327,17 @@ def _stage():
 
 
 def build(ids):
-    """The shop and companion panels with their dialogs (for the canvas, after the panels they
-    cover) and the turntable and the panels' helper (top-level objects)."""
+    """The shop and companion panels with their dialogs ("panels", for the canvas, after the
+    panels they cover) and the turntable and the panels' helper ("objects", top level)."""
+    # Every call and reference of this module names the two panels through these.
+    global WEAPON_SHOP, COMPANIONS
+    WEAPON_SHOP = ids.get("weaponStore", WEAPON_SHOP)
+    COMPANIONS = ids.get("dogSelection", COMPANIONS)
     helper = obj("Hunt Shop", oid="huntShop", components=[{
-        "type": "SliderController", "gos_Menu": ids["main_menu"], "gos_DogSelection": COMPANIONS,
+        "type": "SliderController", "gos_Menu": ids["menu"], "gos_DogSelection": COMPANIONS,
         "gos_buyFailPanel": "dogNoCoins", "gos_Cong": "shopReward", "gos_VideoNotAvaiable": "shopNoVideo",
         "totalScore": "dogCoins"}])
     return {
-        "canvas": [_weapon_shop(ids), _companion_panel(ids)] + _shop_dialogs(ids) + _companion_dialogs(ids),
-        "world": [_stage(), helper],
+        "panels": [_weapon_shop(ids), _companion_panel(ids)] + _shop_dialogs(ids) + _companion_dialogs(ids),
+        "objects": [_stage(), helper],
     }
