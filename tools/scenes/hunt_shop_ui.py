@@ -316,9 +316,10 @@ def _stage():
         obj("Dog Camera", pos=[0, 2.1, 5.6], rot=[13, 180, 0], components=[
             {"type": "Camera", "fieldOfView": 40, "depth": 5, "clearFlags": "SolidColor", "backgroundColor": "#1B2A38",
              "farClipPlane": 60}]),
-        obj("Dog Light", rot=[35, 160, 0], components=[{"type": "Light", "lightType": "Directional", "intensity": 1.1,
+        # Brighter than any sun of the scene, so it is the one that lights the stage while shown.
+        obj("Dog Light", rot=[35, 160, 0], components=[{"type": "Light", "lightType": "Directional", "intensity": 1.3,
                                                         "color": "#FFF1DA"}]),
-        part("Backdrop", "Cube", [0, 3, -5], [20, 10, 0.2], "#22313F", collider=False),
+        part("Backdrop", "Cube", [0, 3, -5], [20, 10, 0.2], "#2A3C4E", collider=False),
         part("Floor", "Cylinder", [0, -0.06, 0], [2.6, 0.04, 2.6], "#F2C14E", collider=False),
         obj("Turntable", components=[{"type": "rotation1", "y": True, "speed": 30}], children=[
             part("Plate", "Cylinder", [0, 0, 0], [2.2, 0.05, 2.2], "#3A4550", collider=False),
