@@ -12,6 +12,7 @@
 #include "../tests/support/GameStatics.h"
 #include "app/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -36,9 +37,15 @@ void BM_HuntShopPanelSwitch(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 3; ++i) game.Step();
-    engine::GameObject* shop = engine::GameObject::Find("Canvas/Weapon Shop");
-    engine::GameObject* dogs = engine::GameObject::Find("Canvas/Companion Panel");
-    engine::GameObject* menu = engine::GameObject::Find("Canvas/Hunt Menu");
+    // The panels start hidden: found under the canvas, not among live objects.
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    auto panel = [&](const char* name) -> engine::GameObject* {
+        engine::Transform* t = canvas ? canvas->transform()->Find(name) : nullptr;
+        return t ? t->gameObject : nullptr;
+    };
+    engine::GameObject* shop = panel("Weapon Shop");
+    engine::GameObject* dogs = panel("Companion Panel");
+    engine::GameObject* menu = panel("Hunt Menu");
     if (!shop || !dogs || !menu) {
         state.SkipWithError("the shop panels are not in the scene");
         return;
