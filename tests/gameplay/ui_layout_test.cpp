@@ -66,7 +66,7 @@ void ExpectEveryTextFits(const std::string& sceneName) {
 }
 
 TEST_F(GamePlayTest, EveryTextOfTheMenusAndTheMissionDisplayFitsItsBox) {
-    for (const char* scene : {"MainMenu", "LevelSelection"}) {
+    for (const char* scene : {"MainMenu", "LevelSelection", "Endless_Selection"}) {
         ASSERT_TRUE(SceneManager::LoadSceneNow(scene)) << Complaints();
         ExpectEveryTextFits(scene);
     }
@@ -96,6 +96,11 @@ TEST_F(GamePlayTest, TheWordsTheGameWritesFitTheirBoxes) {
     std::vector<Case> cases = {
         {"MainMenu", "Coming Soon/Message", "This part of the game is still being built."},
         {"LevelSelection", "Coming Soon/Message", "The Forest levels are still being built."},
+        {"Endless_Selection", "Hunt Menu/Coin Counter/Coins", "9999999"},
+        {"Endless_Selection", "Map Selection/15/Number", "1020"},
+        {"Endless_Selection", "Map Selection/Objective", "Find and Kill all terrorist!"},
+        {"Endless_Selection", "Coming Soon/Message", "The training course is still being built."},
+        {"Endless_Selection", "Coming Soon/Message", "The hunt missions are still being built."},
         {"GamePlay", "Reward Note/Message", "Headquarters has your request for the survival pack."},
         {"GamePlay", "Reward Note/Message", "Headquarters has your request for better rifles."},
         {"GamePlay", "Instruction Bar/Instruction", "Mission complete"},
