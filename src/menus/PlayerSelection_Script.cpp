@@ -68,8 +68,13 @@ void PlayerSelection_Script::OnEnable() {
     if (started_) ShowDetails();  // the first opening shows them at start-up
 }
 
-// The dogs stand in the world, not on the canvas: they go with the panel.
-void PlayerSelection_Script::OnDisable() { Show(dashmanObj, false); }
+// The dogs stand in the world, not on the canvas, and the pop-ups lie over the panel: they
+// all go with it (the back key may close the panel under an open pop-up).
+void PlayerSelection_Script::OnDisable() {
+    Show(dashmanObj, false);
+    Show(buyPopUpSuccess, false);
+    Show(buyPopUpFailed, false);
+}
 
 void PlayerSelection_Script::Update() {
     if (Input::GetKeyUp(kBackKey)) {

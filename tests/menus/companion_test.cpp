@@ -282,9 +282,13 @@ TEST_F(CompanionTest, PlayGoesOnToTheMapsAfterASecondAndBackReturnsToTheMenu) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetInt("FromLevel"), 1);
 
-    // The back key does the same.
+    // The back key does the same, and takes an open pop-up along.
     menu->SetActive(false);
     panel->SetActive(true);
+    PlayerPrefs::SetInt("TotalCoins", 5000);
+    ps->showNextBIKE();
+    ps->purchaseBIKEs();
+    ASSERT_TRUE(ps->buyPopUpSuccess->activeSelf());
     Input::SetKey(KeyCode::Escape, true);
     Frames(1);
     EXPECT_TRUE(panel->activeSelf());
@@ -292,6 +296,8 @@ TEST_F(CompanionTest, PlayGoesOnToTheMapsAfterASecondAndBackReturnsToTheMenu) {
     Frames(1);
     EXPECT_TRUE(menu->activeSelf());
     EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(ps->buyPopUpSuccess->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalCoins"), 5000);
 }
 
 }  // namespace
