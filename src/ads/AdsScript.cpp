@@ -352,6 +352,16 @@ void AdsScript::Show_Rewarded() {
     tavix->LoadInerstitialAd(0);
 }
 
+void AdsScript::ShowRewardedVideo(RewardedHandler handler) {
+    if (!handler) return;
+    if (!AdsOn) return handler(RewardedOutcome::Unavailable);
+    if (!tavix) {
+        Log::Warning("AdsScript: no tavix loader is set in the inspector !");
+        return handler(RewardedOutcome::Unavailable);
+    }
+    tavix->ShowRewarded(std::move(handler));
+}
+
 // --- banners ---
 
 void AdsScript::ShowSlot(Slot slot) {

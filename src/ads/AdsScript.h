@@ -17,7 +17,7 @@
 #include "engine/services/FirstAdNetwork.h"
 #include "engine/services/RemoteSettings.h"
 
-class TavixAdLoad;
+#include "ads/TavixAdLoad.h"
 
 class AdsScript : public engine::MonoBehaviour {
     LS_OBJECT(AdsScript, engine::MonoBehaviour)
@@ -77,6 +77,9 @@ public:
     void LevelReward();
     void Show_Interstitial();
     void Show_Rewarded();
+    // A rewarded video for one reward offer: `handler` hears once how it ended (Unavailable
+    // at once while ads are off or no loader is set).
+    void ShowRewardedVideo(RewardedHandler handler);
     void Hide_TopLeftB();
     void Hide_TopRightB();
     void Show_BottomLeftLargeB();

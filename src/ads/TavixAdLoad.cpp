@@ -1,5 +1,7 @@
 #include "ads/TavixAdLoad.h"
 
+#include <utility>
+
 #include "ads/AdsScript.h"
 #include "core/TimeHold.h"
 #include "engine/platform/Log.h"
@@ -94,14 +96,35 @@ void TavixAdLoad::LoadRewardedAd(int a) {
     SecondAdNetwork::Load(rewardedPlacement, this);
 }
 
+void TavixAdLoad::ShowRewarded(RewardedHandler handler) {
+    if (!handler) return;
+    rewarded_ = std::move(handler);
+    if (!SecondAdNetwork::IsInitialized()) {
+        initForRewarded_ = true;
+        InitializeAds();
+    }
+    SecondAdNetwork::Load(rewardedPlacement, this);
+}
+
+void TavixAdLoad::EndRewarded(RewardedOutcome outcome) {
+    RewardedHandler handler = std::move(rewarded_);
+    rewarded_ = nullptr;
+    if (handler) handler(outcome);
+}
+
 void TavixAdLoad::LoadBannerAd() {
     SecondAdNetwork::Banner::SetPosition(BannerPosition::BottomCenter);
     SecondAdNetwork::Banner::Load(bannerPlacement, {[] {}, [](const std::string&) {}});
 }
 
-void TavixAdLoad::OnInitializationComplete() { LoadInerstitialAd(0); }
+void TavixAdLoad::OnInitializationComplete() {
+    // The player asked for a video, not for an interstitial in front of it.
+    if (std::exchange(initForRewarded_, false)) return;
+    LoadInerstitialAd(0);
+}
 
 void TavixAdLoad::OnInitializationFailed(InitializationError, const std::string& message) {
+    initForRewarded_ = false;
     Log::Info("TavixAdLoad: initialisation failed: " + message);
 }
 
@@ -109,12 +132,14 @@ void TavixAdLoad::OnAdLoaded(const std::string& placementId) { SecondAdNetwork::
 
 void TavixAdLoad::OnFailedToLoad(const std::string& placementId, LoadError, const std::string& message) {
     Log::Info("TavixAdLoad: " + placementId + " failed to load: " + message);
+    if (placementId == rewardedPlacement) EndRewarded(RewardedOutcome::Unavailable);
     if (placementId == interstitialPlacement1) LoadInerstitialAd(1);
     else if (placementId == interstitialPlacement2) LoadInerstitialAd(2);
 }
 
 void TavixAdLoad::OnShowFailure(const std::string& placementId, ShowError, const std::string& message) {
     Log::Info("TavixAdLoad: " + placementId + " could not be shown: " + message);
+    if (placementId == rewardedPlacement) EndRewarded(RewardedOutcome::Unavailable);
 }
 
 void TavixAdLoad::OnShowStart(const std::string&) {
@@ -128,7 +153,10 @@ void TavixAdLoad::OnShowComplete(const std::string& placementId, ShowCompletionS
     // The game goes on as it was before the ad: a pause or result panel behind it still holds.
     TimeHold::Release(*this, TimeHoldReason::Ad);
     SecondAdNetwork::Banner::Show(bannerPlacement);
-    // Only a rewarded video watched to the end pays its reward.
-    if (placementId == rewardedPlacement && state == ShowCompletionState::Completed)
+    if (placementId != rewardedPlacement) return;
+    const bool completed = state == ShowCompletionState::Completed;
+    // A video one offer asked for reports to that offer alone; only one watched to the end pays.
+    if (rewarded_) return EndRewarded(completed ? RewardedOutcome::Completed : RewardedOutcome::Skipped);
+    if (completed)
         if (RewardNotification* n = CompletionFor(Id)) n->Invoke();
 }

@@ -3,7 +3,8 @@
 // interstitial placement 1, 2 or 3 and shows it the moment it has loaded (walking down the
 // placements when a load fails), pauses the game while a video plays, and loads a bottom
 // banner and a rewarded placement. A rewarded video watched to the end fires the completion
-// notification for `Id`, which the reward offers subscribe to.
+// notification for `Id`, which the reward offers subscribe to, or, when a reward offer asked
+// for it through ShowRewarded, tells that one offer alone how the video ended.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,11 @@ private:
     std::map<std::uint64_t, std::function<void()>> handlers_;
     std::uint64_t next_ = 1;
 };
+
+// How a rewarded video asked for through ShowRewarded ended: watched to the end, closed early,
+// or none could be loaded or played.
+enum class RewardedOutcome { Completed, Skipped, Unavailable };
+using RewardedHandler = std::function<void(RewardedOutcome)>;
 
 class TavixAdLoad : public engine::MonoBehaviour,
                     public engine::services::IInitializationListener,
@@ -59,6 +65,11 @@ public:
     void LoadInerstitialAd(int id);
     void LoadRewardedAd(int a);
     void LoadBannerAd();
+    // Loads and shows the rewarded placement for `handler`, which hears once how it ended. A
+    // new request takes the place of one still loading (that one never got a video, so it
+    // hears nothing); the notifications do not fire for such a video.
+    void ShowRewarded(RewardedHandler handler);
+    bool RewardedPending() const { return bool(rewarded_); }
 
     // The network's listener calls.
     void OnInitializationComplete() override;
@@ -74,4 +85,10 @@ public:
 
 private:
     void CopyGameId();
+    // Hands the pending request its outcome and forgets it, so it is told only once.
+    void EndRewarded(RewardedOutcome outcome);
+
+    RewardedHandler rewarded_;
+    // Initialisation started for a rewarded request shows no interstitial when it completes.
+    bool initForRewarded_ = false;
 };

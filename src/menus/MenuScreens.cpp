@@ -27,6 +27,8 @@ std::string ComingSoonText(std::string_view scene) {
     if (scene == "Endless_Selection") return "The endless mode is still being built.";
     if (scene == "CityModeGamePlay") return "The City levels are still being built.";
     if (scene == "ForestModeGamePlay") return "The Forest levels are still being built.";
+    if (scene == "Objective") return "The hunt missions are still being built.";
+    if (scene == "Only_de_Training") return "The training course is still being built.";
     return "This part of the game is still being built.";
 }
 

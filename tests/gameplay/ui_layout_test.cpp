@@ -66,7 +66,7 @@ void ExpectEveryTextFits(const std::string& sceneName) {
 }
 
 TEST_F(GamePlayTest, EveryTextOfTheMenusAndTheMissionDisplayFitsItsBox) {
-    for (const char* scene : {"MainMenu", "LevelSelection"}) {
+    for (const char* scene : {"MainMenu", "LevelSelection", "Endless_Selection"}) {
         ASSERT_TRUE(SceneManager::LoadSceneNow(scene)) << Complaints();
         ExpectEveryTextFits(scene);
     }
@@ -96,6 +96,11 @@ TEST_F(GamePlayTest, TheWordsTheGameWritesFitTheirBoxes) {
     std::vector<Case> cases = {
         {"MainMenu", "Coming Soon/Message", "This part of the game is still being built."},
         {"LevelSelection", "Coming Soon/Message", "The Forest levels are still being built."},
+        {"Endless_Selection", "Hunt Menu/Coin Counter/Coins", "9999999"},
+        {"Endless_Selection", "Map Selection/15/Number", "1020"},
+        {"Endless_Selection", "Map Selection/Objective", "Find and Kill all terrorist!"},
+        {"Endless_Selection", "Coming Soon/Message", "The training course is still being built."},
+        {"Endless_Selection", "Coming Soon/Message", "The hunt missions are still being built."},
         {"GamePlay", "Reward Note/Message", "Headquarters has your request for the survival pack."},
         {"GamePlay", "Reward Note/Message", "Headquarters has your request for better rifles."},
         {"GamePlay", "Instruction Bar/Instruction", "Mission complete"},
@@ -183,6 +188,49 @@ TEST_F(GamePlayTest, TheSelectionMarkersOnTheFurthestLevelCoverNoOtherButton) {
             EXPECT_EQ(Covered(*p.spin, p.buttons, p.marked), "") << "ring on " << target.name;
             EXPECT_EQ(Covered(*p.arrow, p.buttons, p.marked), "") << "arrow on " << target.name;
         }
+    }
+}
+
+// The hunt shop's panels and dialogs, as shipped and with every word the shop and the
+// companion panel write into them at run time.
+TEST_F(GamePlayTest, TheHuntShopsTextsAndTheWordsItWritesFitTheirBoxes) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Endless_Selection")) << Complaints();
+    const std::string panels[] = {"Canvas/Weapon Shop/", "Canvas/Companion Panel/", "Canvas/Reward Dialog/",
+                                  "Canvas/No Video Dialog/", "Canvas/Buy Confirm/", "Canvas/Not Enough Coins/"};
+    std::vector<bool> seen(std::size(panels));
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+        for (Text* text : root->GetComponentsInChildren<Text>(true)) {
+            const std::string path = PathOf(text->gameObject);
+            for (std::size_t p = 0; p < std::size(panels); ++p) {
+                if (!path.starts_with(panels[p]) || text->text.empty()) continue;
+                seen[p] = true;
+                EXPECT_EQ(Overflow(*text, text->text), "") << path;
+            }
+        }
+    for (std::size_t p = 0; p < std::size(panels); ++p) EXPECT_TRUE(seen[p]) << panels[p] << " shows no text";
+
+    struct Case {
+        const char* object;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"Weapon Shop/Alert", "Buy Successfully!"},
+        {"Weapon Shop/Alert", "Not Enough Cash!"},
+        {"Weapon Shop/Shop Coins/Count", "9999999"},
+        {"Weapon 3/Equip/Label", "Equiped"},
+        {"Weapon 7/Price", "Purchased"},
+        {"Item 2/Buy/Label", "Purchased"},
+        {"Item 1/Price", "Purchased"},
+        {"Companion Panel/Heading", "De_Aztec"},
+        {"Companion Panel/Price", "10000"},
+        {"Companion Panel/Dog Coins/Count", "9999999"},
+        {"Industrial Map/Sub", "Selected"},
+        {"Aztec Map/Sub", "Locked"},
+    };
+    for (const Case& c : cases) {
+        Text* text = TextAt(c.object);
+        ASSERT_NE(text, nullptr) << c.object;
+        EXPECT_EQ(Overflow(*text, c.words), "") << c.object << " with \"" << c.words << "\"";
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the menus' pictures into assets/textures/ with the shape helpers of sea_textures.py
 (white on clear, tinted by the image colour): the arrow over the next level, the padlock of
-closed modes and levels, and the badge behind a campaign's title.
+closed modes and levels, the badge behind a campaign's title, and the hunt menus' frames (a
+thin one round each map, a thick one round the chosen map, and the next level's framed tile).
 
     python3 tools/textures/menu_textures.py
 """
@@ -27,6 +28,9 @@ TEXTURES = {
     "MenuLock": minus(union(minus(ring(0, 0.25, 0.34, 0.5), box(0, -0.1, 1, 0.35)), box(0, -0.35, 0.62, 0.45)),
                       union(circle(0, -0.28, 0.12), box(0, -0.48, 0.05, 0.16))),
     "MenuStar": union(circle(0, 0, 0.35), *[box(0, 0, 0.12, 0.9, a * 3.14159 / 5) for a in range(5)]),
+    "HuntFrameThin": minus(box(0, 0, 1, 1), box(0, 0, 0.95, 0.95)),
+    "HuntFrame": minus(box(0, 0, 1, 1), box(0, 0, 0.86, 0.86)),
+    "HuntLevelNext": union(box(0, 0, 0.76, 0.76), minus(box(0, 0, 1, 1), box(0, 0, 0.9, 0.9))),
 }
 
 

@@ -1,0 +1,52 @@
+#include "menus/SliderController.h"
+
+#include <string>
+
+#include "core/PrefsKeys.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Register.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "menus/HuntPanels.h"
+
+using namespace engine;
+using HuntPanels::Show;
+
+LS_REGISTER(SliderController)
+void SliderController::Reflect(TypeBuilder<SliderController>& t) {
+    t.base<MonoBehaviour>()
+        .field<&SliderController::gos_Menu>("gos_Menu")
+        .field<&SliderController::gos_DogSelection>("gos_DogSelection")
+        .field<&SliderController::gos_watchVideo>("gos_watchVideo")
+        .field<&SliderController::gos_Cong>("gos_Cong")
+        .field<&SliderController::gos_buyFailPanel>("gos_buyFailPanel")
+        .field<&SliderController::gos_VideoNotAvaiable>("gos_VideoNotAvaiable")
+        .field<&SliderController::gos_Video>("gos_Video")
+        .field<&SliderController::totalScore>("totalScore")
+        .method<&SliderController::VideoDialogue>("VideoDialogue")
+        .method<&SliderController::Congratulaion>("Congratulaion")
+        .method<&SliderController::CloseDialogue>("CloseDialogue")
+        .method<&SliderController::VideoNotShow>("VideoNotShow");
+}
+
+void SliderController::Start() {
+    Show(gos_Menu, true);
+    Show(gos_DogSelection, false);
+}
+
+void SliderController::Update() {
+    HuntPanels::SetText(totalScore, std::to_string(PlayerPrefs::GetInt(PrefsKeys::TotalCoins)));
+    if (gos_Video) gos_Video->gameObject->SetActive(false);
+}
+
+void SliderController::VideoDialogue() { Show(gos_watchVideo, true); }
+
+void SliderController::Congratulaion() { Show(gos_Cong, true); }
+
+void SliderController::CloseDialogue() {
+    Show(gos_watchVideo, false);
+    Show(gos_Cong, false);
+    Show(gos_buyFailPanel, false);
+}
+
+void SliderController::VideoNotShow() { Show(gos_VideoNotAvaiable, false); }
