@@ -16,6 +16,8 @@
 
 #include "BenchClock.h"
 #include "app/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/driver/Script.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
@@ -175,6 +177,50 @@ inline void SceneLoad(benchmark::State& state, app::Options options, const char*
     state.counters["load_ms"] = load / n * 1e3;
     state.counters["first_frame_ms"] = first / n * 1e3;
     game.Shutdown();
+}
+
+// Options for a game started in `scene` with a fresh data directory `dir`.
+inline app::Options SceneOptions(bool headless, const char* dir, const char* scene) {
+    app::Options o = MissionOptions(headless, dir, 1);
+    o.mission.reset();
+    o.scene = scene;
+    return o;
+}
+
+// The object at `path` under the root object `root` of the loaded scene, shown or not.
+inline engine::GameObject* ObjectUnder(const char* root, const char* path) {
+    engine::GameObject* top = engine::GameObject::Find(root);
+    engine::Transform* t = top ? top->transform()->Find(path) : nullptr;
+    return t ? t->gameObject : nullptr;
+}
+
+// Two panels of a running game shown in turn, `from` handing over to `to` and back, each switch
+// timed with the frame that follows it; beside them, the limit: a frame with no switch.
+// Reported as `there_ms`, `back_ms` and limit_plain_frame_ms.
+inline void PanelSwitches(benchmark::State& state, app::App& game, engine::GameObject* from, engine::GameObject* to,
+                          const char* there_ms, const char* back_ms) {
+    double there = 0, back = 0, plain = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        from->SetActive(false);
+        to->SetActive(true);
+        game.Step();
+        const auto t1 = Clock::now();
+        to->SetActive(false);
+        from->SetActive(true);
+        game.Step();
+        const auto t2 = Clock::now();
+        game.Step();
+        const auto t3 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t2));
+        there += Seconds(t0, t1);
+        back += Seconds(t1, t2);
+        plain += Seconds(t2, t3);
+    }
+    const double n = double(state.iterations());
+    state.counters[there_ms] = there / n * 1e3;
+    state.counters[back_ms] = back / n * 1e3;
+    state.counters["limit_plain_frame_ms"] = plain / n * 1e3;
 }
 
 }  // namespace benchplay

@@ -2,13 +2,15 @@
 // its first frame, headless and in the window, beside the limit of the same run: the main
 // menu's switch to the sniper level selection. And, headless, the switch from the hunt menu
 // to the map selection (its opening lays out six maps and a page of fifteen levels from the
-// store) and back, each timed with the frame that follows it, beside a frame with no switch.
+// store) and back, and from the weapon shop to the companion panel and back, each timed with
+// the frame that follows it, beside a frame with no switch.
 // The window figures need a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"
+#include "BenchPlay.h"
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "../tests/support/GameStatics.h"
@@ -23,6 +25,7 @@ namespace {
 using benchclock::Clock;
 using benchclock::HaveDisplay;
 using benchclock::Seconds;
+using namespace benchplay;
 
 // Steps until the named scene is active and has run one frame; false when it never came.
 bool StepInto(app::App& game, const std::string& scene, int limit) {
@@ -40,15 +43,8 @@ void OpenFromMainMenu(benchmark::State& state, bool headless) {
         return;
     }
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    const auto dir = std::filesystem::temp_directory_path() / "longshot-bench-hunt-menus";
-    std::filesystem::remove_all(dir);
-    app::Options o;
-    o.headless = headless;
-    o.scene = "MainMenu";
-    o.dataDir = dir.string();
-    o.seed = 1;
     ResetMissionStatics();
-    app::App game(o);
+    app::App game(SceneOptions(headless, "longshot-bench-hunt-menus", "MainMenu"));
     std::string error;
     if (!game.Start(error)) {
         state.SkipWithError(error.c_str());
@@ -98,59 +94,53 @@ BENCHMARK(BM_HuntMenusOpenHeadless)->UseManualTime()->Unit(benchmark::kMilliseco
 void BM_HuntMenusOpenWindow(benchmark::State& state) { OpenFromMainMenu(state, false); }
 BENCHMARK(BM_HuntMenusOpenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_HuntMapSelectionSwitch(benchmark::State& state) {
+// A game in "Endless_Selection" past its first frames, or null (the reason given to `state`).
+std::unique_ptr<app::App> HuntMenus(benchmark::State& state, const char* dir) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    const auto dir = std::filesystem::temp_directory_path() / "longshot-bench-hunt-maps";
-    std::filesystem::remove_all(dir);
-    app::Options o;
-    o.headless = true;
-    o.scene = "Endless_Selection";
-    o.dataDir = dir.string();
-    o.seed = 1;
     ResetMissionStatics();
-    app::App game(o);
+    auto game = std::make_unique<app::App>(SceneOptions(true, dir, "Endless_Selection"));
     std::string error;
-    if (!game.Start(error)) {
+    if (!game->Start(error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
-    for (int i = 0; i < 3; ++i) game.Step();
-    // The map selection starts hidden: found under the canvas, not among live objects.
-    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-    auto panel = [&](const char* name) -> engine::GameObject* {
-        engine::Transform* t = canvas ? canvas->transform()->Find(name) : nullptr;
-        return t ? t->gameObject : nullptr;
-    };
-    engine::GameObject* menu = panel("Hunt Menu");
-    engine::GameObject* maps = panel("Map Selection");
+    for (int i = 0; i < 3; ++i) game->Step();
+    return game;
+}
+
+void BM_HuntMapSelectionSwitch(benchmark::State& state) {
+    auto game = HuntMenus(state, "longshot-bench-hunt-maps");
+    if (!game) return;
+    // The panels start hidden: found under the canvas, not among live objects.
+    engine::GameObject* menu = ObjectUnder("Canvas", "Hunt Menu");
+    engine::GameObject* maps = ObjectUnder("Canvas", "Map Selection");
     if (!menu || !maps) {
         state.SkipWithError("the hunt menu panels are not in the scene");
         return;
     }
-    double toMaps = 0, toMenu = 0, plain = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        menu->SetActive(false);
-        maps->SetActive(true);
-        game.Step();
-        const auto t1 = Clock::now();
-        maps->SetActive(false);
-        menu->SetActive(true);
-        game.Step();
-        const auto t2 = Clock::now();
-        game.Step();
-        const auto t3 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t2));
-        toMaps += Seconds(t0, t1);
-        toMenu += Seconds(t1, t2);
-        plain += Seconds(t2, t3);
-    }
-    const double n = double(state.iterations());
-    state.counters["menu_to_maps_ms"] = toMaps / n * 1e3;
-    state.counters["maps_to_menu_ms"] = toMenu / n * 1e3;
-    state.counters["limit_plain_frame_ms"] = plain / n * 1e3;
-    game.Shutdown();
+    PanelSwitches(state, *game, menu, maps, "menu_to_maps_ms", "maps_to_menu_ms");
+    game->Shutdown();
 }
 BENCHMARK(BM_HuntMapSelectionSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The weapon shop handing over to the companion panel (its opening lays out the map buttons
+// and the dog on the turntable) and back (the shop's opening relabels every weapon and item).
+void BM_HuntShopPanelSwitch(benchmark::State& state) {
+    auto game = HuntMenus(state, "longshot-bench-hunt-shop");
+    if (!game) return;
+    engine::GameObject* shop = ObjectUnder("Canvas", "Weapon Shop");
+    engine::GameObject* dogs = ObjectUnder("Canvas", "Companion Panel");
+    engine::GameObject* menu = ObjectUnder("Canvas", "Hunt Menu");
+    if (!shop || !dogs || !menu) {
+        state.SkipWithError("the shop panels are not in the scene");
+        return;
+    }
+    menu->SetActive(false);
+    shop->SetActive(true);
+    game->Step();
+    PanelSwitches(state, *game, shop, dogs, "shop_to_companions_ms", "companions_to_shop_ms");
+    game->Shutdown();
+}
+BENCHMARK(BM_HuntShopPanelSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

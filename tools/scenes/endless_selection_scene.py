@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from menu_scenes import BLUE, DIM, GOLD, GREEN, GREY, INK, PANEL, RED, canvas, shade, toggle, write  # noqa: E402
+from menu_scenes import BLUE, DIM, GOLD, GREEN, GREY, INK, PANEL, RED, canvas, coming_soon, shade, toggle, write  # noqa: E402
 from scenelib import FULL, call, hide, image, label, obj, part, rect, show, text, ui  # noqa: E402
 
 try:  # the shop and the companions come from their own module once it is there
@@ -77,20 +77,6 @@ def overlay(name, oid, caption, hint):
     return ui(name, FULL, [image("#05080CF8")], [
         label(caption, 40, INK, name="Label", r=rect((0.5, 0.5), pos=(0, 30), size=(700, 60))),
         ui("Hint", rect((0.5, 0.5), pos=(0, -30), size=(900, 30)), [text(hint, 18, "#9FB2C2")]),
-    ], oid=oid, active=False)
-
-
-def coming_soon(oid):
-    """The word a press gets when the scene it asks for is not in the game yet."""
-    b = {"type": "Button", "onClick": [call(oid, "NoticePanel", "Close")], "normalColor": "#14243A",
-         "highlightedColor": shade("#14243A", 1.25), "pressedColor": shade("#14243A", 0.7)}
-    return ui("Coming Soon", rect((0.5, 0), pos=(0, 16), size=(620, 120), pivot=(0.5, 0)), [
-        image("#FFFFFF"), b, {"type": "NoticePanel", "seconds": 3, "message": oid + "/Message"},
-    ], [
-        ui("Edge", rect((0, 1), (1, 1), size=(0, 4), pivot=(0.5, 1)), [image(GOLD, raycast=False)]),
-        label("COMING SOON", 26, GOLD, name="Title", r=rect((0, 1), (1, 1), (0, -30), (0, 36), (0.5, 0.5))),
-        ui("Message", rect((0, 0), (1, 1), (0, 2), (-40, -76)), [text("", 20, INK)]),
-        ui("Hint", rect((0, 0), (1, 0), (0, 16), (0, 20), (0.5, 0.5)), [text("Tap to close", 14, "#9FB2C2")]),
     ], oid=oid, active=False)
 
 

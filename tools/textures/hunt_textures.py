@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from sea_textures import OUT, box, minus, png, render, union  # noqa: E402
+from sea_textures import box, minus, union, write_all  # noqa: E402
 
 TEXTURES = {
     "HuntTab": minus(box(0, 0, 0.98, 0.98), box(0, 0, 0.9, 0.9)),
@@ -18,10 +18,7 @@ TEXTURES = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, shape in TEXTURES.items():
-        png(os.path.join(OUT, name + ".png"), 96, render(96, shape))
-        print("wrote", name)
+    write_all(TEXTURES, 96)
 
 
 if __name__ == "__main__":

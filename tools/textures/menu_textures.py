@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from sea_textures import OUT, box, circle, minus, png, render, ring, union  # noqa: E402
+from sea_textures import box, circle, minus, ring, union, write_all  # noqa: E402
 
 
 def triangle_down(half_width, top, bottom):
@@ -35,10 +35,7 @@ TEXTURES = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, shape in TEXTURES.items():
-        png(os.path.join(OUT, name + ".png"), 96, render(96, shape))
-        print("wrote", name)
+    write_all(TEXTURES, 96)
 
 
 if __name__ == "__main__":

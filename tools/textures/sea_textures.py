@@ -23,6 +23,14 @@ def png(path, size, alpha):
     write_png(path, size, size, [(255, 255, 255, a) for a in alpha], alpha=True)
 
 
+def write_all(textures, size):
+    """Each named shape of `textures` as a size x size picture in the assets."""
+    os.makedirs(OUT, exist_ok=True)
+    for name, shape in textures.items():
+        png(os.path.join(OUT, name + ".png"), size, render(size, shape))
+        print("wrote", name)
+
+
 def render(size, inside):
     """inside(x, y) -> bool on the unit square, y up; 4x4 samples per pixel."""
     alpha = []
