@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "hunt/HuntHooks.h"
 #include "kits/character/AI.h"
 #include "kits/character/CharacterDamage.h"
 #include "kits/character/FPSPlayer.h"
@@ -30,8 +31,8 @@ void AddOnce(List& list, Fn* hook) {
 
 void OnCharacterDeath(CharacterDamage& character) {
     Log::Info("kill");
-    // The terrorist-hunt report ("Endless", while "Instr" is not 0) goes here, before the
-    // Sea mission's own counting.
+    // The terrorist hunt's report comes before the Sea mission's own counting.
+    HuntHooks::ReportKill(character);
 
     const AI* ai = character.GetComponent<AI>();
     const bool follower = ai && ai->followPlayer;

@@ -49,7 +49,12 @@ float PlayerHealthHud::flashNow() const { return flashAlpha * flash_; }
 
 void PlayerHealthHud::Show(float health, float maximum) {
     const float full = maximum > 0.0f ? maximum : 100.0f;
+    const float before = shown_;
     shown_ = Mathf::Clamp(health, 0.0f, full);
+    if (!hasShown_ || shown_ != before) {
+        hasShown_ = true;
+        for (auto hooks = onShownChanged; auto& hook : hooks) hook(shown_);
+    }
     const float t = shown_ / full;
     if (fill) {
         fill->SetFillAmount(t);

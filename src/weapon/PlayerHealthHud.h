@@ -8,6 +8,7 @@
 // maximum; a player who is down reads 0. Another health pool is shown by handing the HUD a
 // source in code (SetSource) - the bar and the glow work the same.
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -32,6 +33,9 @@ public:
     float flashAlpha = 0.6f;             // the glow's alpha the moment a hit lands
     float flashTime = 0.45f;             // seconds of real time it takes to fade away
 
+    // Run with the hit points shown whenever they change (and when first shown).
+    static inline std::vector<std::function<void(float)>> onShownChanged;
+
     // Shows another health pool: `health` is read every frame against `maximum`. An empty
     // function goes back to the player.
     void SetSource(std::function<float()> health, float maximum);
@@ -51,6 +55,7 @@ private:
     std::function<float()> source_;
     float sourceMax_ = 100.0f;
     float shown_ = 0.0f;
+    bool hasShown_ = false;
     float last_ = 0.0f;
     bool hasLast_ = false;
     float flash_ = 0.0f;  // 1 at a hit, down to 0
