@@ -1,11 +1,13 @@
 #include "hunt/InstructionController.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/PrefsKeys.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Coroutine.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
 #include "engine/scene/SceneManager.h"
@@ -62,6 +64,23 @@ void Show(const Ref<GameObject>& go, bool on) {
 
 void InstructionController::Start() {
     PlayerPrefs::SetInt(PrefsKeys::Instr, 0);
+    // A step whose hint or control is missing still passes; the author hears of it once.
+    using C = InstructionController;
+    static const std::pair<const char*, Ref<GameObject> C::*> kFields[] = {
+        {"moveObj", &C::moveObj},       {"moveBtn", &C::moveBtn},       {"rotateObj", &C::rotateObj},
+        {"rotateBtn", &C::rotateBtn},   {"cronchObj", &C::cronchObj},   {"cronchBtn", &C::cronchBtn},
+        {"jumpObj", &C::jumpObj},       {"jumpBtn", &C::jumpBtn},       {"shootObj", &C::shootObj},
+        {"shootBtn", &C::shootBtn},     {"reloadObj", &C::reloadObj},   {"reloadBtn", &C::reloadBtn},
+        {"pickObj", &C::pickObj},       {"pickBtn", &C::pickBtn},       {"switchObj", &C::switchObj},
+        {"switchBtn", &C::switchBtn},   {"zoomObj", &C::zoomObj},       {"zoomBtn", &C::zoomBtn},
+        {"runObj", &C::runObj},         {"runBtn", &C::runBtn},         {"grenadeObj", &C::grenadeObj},
+        {"grenadeBtn", &C::grenadeBtn}, {"thanksObj", &C::thanksObj},
+    };
+    std::string missing;
+    for (const auto& [name, field] : kFields)
+        if (!(this->*field)) missing += std::string(missing.empty() ? "" : ", ") + name;
+    if (!missing.empty())
+        Log::Error("InstructionController on '" + gameObject->name + "' has no " + missing + " in the inspector !");
     Show(moveObj, true);
     Show(moveBtn, true);
     Show(rotateObj, false);

@@ -16,7 +16,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "hunt/InstructionController.h"
@@ -234,6 +236,41 @@ TEST_F(TrainingTest, ShootingRangeOnlyWhileTraining) {
         EXPECT_NEAR(player->transform()->eulerAngles().y, training ? 135.0f : 0.0f, 1e-3f);
     }
     EXPECT_EQ(Log::ErrorCount(), 0u);
+}
+
+TEST_F(TrainingTest, MissingHintsAreNamedOnceAndTheCourseGoesOn) {
+    auto* canvas = new GameObject("Canvas", &RectTransform::StaticType());
+    canvas->AddComponent<Canvas>();
+    auto button = [&](const char* name, float x) {
+        auto* go = new GameObject(name, &RectTransform::StaticType());
+        go->transform()->SetParent(canvas->transform(), false);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0, 0);
+        rt->anchoredPosition = {x, 100};
+        rt->sizeDelta = {80, 60};
+        go->AddComponent<Image>();
+        return go;
+    };
+    auto* c = (new GameObject("Training"))->AddComponent<InstructionController>();
+    c->moveBtn = button("Move", 100);
+    c->rotateBtn = button("Rotate", 300);
+    Frames(1);
+    int errors = 0;
+    for (const LogLine& l : Log::Recent())
+        if (l.level == LogLevel::Error) {
+            ++errors;
+            EXPECT_NE(l.text.find("InstructionController on 'Training' has no moveObj, rotateObj, cronchObj, cronchBtn"),
+                      std::string::npos) << l.text;
+            EXPECT_NE(l.text.find("grenadeBtn, thanksObj in the inspector !"), std::string::npos) << l.text;
+        }
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(c->rotateBtn->activeSelf());
+    Tap({140, 130});
+    Run(3.1);
+    EXPECT_TRUE(c->rotateBtn->activeSelf());
+    Tap({340, 130});
+    Run(4.1);
+    EXPECT_EQ(Log::ErrorCount(), 1u);
 }
 
 }  // namespace
