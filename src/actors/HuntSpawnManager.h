@@ -4,9 +4,9 @@
 // and move the player to a start point. They differ only in how the start point is drawn
 // (PlayerStart). One second after being enabled the starting call sounds.
 //
-// Unlike the first version, every level spawns soldiers: levels outside 1..1000 play as the
-// nearest band end, a start point without a route set of its own borrows an existing set, and
-// a count larger than the set places what fits (with an error in the log).
+// Every level spawns soldiers, or a mission would be won on its first frame: levels outside
+// 1..1000 play as the nearest band end, a start point without a route set of its own borrows
+// an existing set, and a count larger than the set places what fits (with an error logged).
 #include <vector>
 
 #include "engine/core/Component.h"
