@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "actors/DoorDestory.h"
+#include "actors/EnemyBehaviour.h"
+#include "actors/HuntSpawnSeam.h"
 #include "actors/ObjectSocut.h"
 #include "actors/PlanStop.h"
 #include "actors/ShipTrigger.h"
@@ -16,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
+#include "kits/character/WeaponBehavior.h"
 #include "menus/LevelMenu.h"
 #include "sniper/LevelManger.h"
 
@@ -42,6 +45,11 @@ namespace {
 void ResetShared() {
     ResetMissionStatics();
     ObjectSocut::PmanMove = false;
+    HuntSpawnSeam::levelEnemies = 0;
+    HuntSpawnSeam::TotalEnemies = 0;
+    HuntSpawnSeam::timeCount = 0.0f;
+    EnemyBehaviour::isReached = EnemyBehaviour::isSitting = false;
+    WeaponBehavior::isShoot = false;
 }
 
 }  // namespace

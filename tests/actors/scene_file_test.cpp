@@ -1,6 +1,10 @@
 // The props as a scene author writes them: every field name read from a scene file.
 #include "ActorsFixture.h"
 #include "actors/AnimatedMaterial.h"
+#include "actors/Enemy.h"
+#include "actors/EnemyBehaviour.h"
+#include "actors/WavesManager.h"
+#include "actors/bombs.h"
 #include "actors/PlanStop.h"
 #include "actors/pathchanger.h"
 #include "actors/planDestory.h"
@@ -9,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "kits/character/AI.h"
 
 namespace actorstest {
 
@@ -73,6 +78,56 @@ TEST_F(PropsSceneFile, FieldsAreReadByTheirNames) {
     EXPECT_FALSE(spin->y);
     EXPECT_TRUE(spin->z);
     EXPECT_FLOAT_EQ(spin->speed, 45.0f);
+}
+
+TEST_F(PropsSceneFile, HuntSpawnersAndSoldiersReadTheirFieldsByName) {
+    Scene* scene = SceneFiles::LoadText(R"({"objects": [
+  {"id": "r0", "name": "R0", "components": [{"type": "WaypointGroup"}]},
+  {"id": "r1", "name": "R1", "components": [{"type": "WaypointGroup"}]},
+  {"id": "s0", "name": "S0"}, {"id": "cmd", "name": "FPS Player"}, {"id": "t", "name": "Terrorist"},
+  {"name": "Spawner", "components": [{"type": "WavesManager", "enemyPref": "t", "enemiesWaypoints": ["r0", "r1"],
+      "enemiesWaypoints1": ["r1"], "enemiesWaypoints2": [], "enemiesWaypoints3": ["r0"], "minimumEnemies": 2,
+      "maximumEnemies": 4, "levelEnemies": 3, "playerPosition": ["s0"], "player": "cmd", "enemyPosition": ["s0"]}]},
+  {"name": "Bomber", "components": [{"type": "bombs", "ObjectToCreate": "t", "SpawnPosition": "s0", "maxCopies": 4}]},
+  {"name": "Roamer", "components": [{"type": "Enemy", "GravityMult": 2, "Slip": 4, "Speed": 5, "Myself": "t",
+      "RunPose": "Sprint", "IdlePose": "Stand", "DistanceToGround": 0.3, "roamArea": "s0"}]},
+  {"name": "Guard", "components": [{"type": "EnemyBehaviour", "shooting_Point": "s0", "player": "cmd"}]}
+]})", "hunt", "Hunt");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(Log::ErrorCount(), 0u);
+    auto find = [&](const char* name) -> GameObject* {
+        for (GameObject* root : scene->roots)
+            if (root->name == name) return root;
+        return nullptr;
+    };
+    auto* waves = find("Spawner")->GetComponent<WavesManager>();
+    ASSERT_NE(waves, nullptr);
+    EXPECT_EQ(waves->enemyPref.get(), find("Terrorist"));
+    ASSERT_EQ(waves->enemiesWaypoints.size(), 2u);
+    EXPECT_EQ(waves->enemiesWaypoints[1].get(), find("R1")->GetComponent<WaypointGroup>());
+    EXPECT_EQ(waves->enemiesWaypoints1.size(), 1u);
+    EXPECT_TRUE(waves->enemiesWaypoints2.empty());
+    EXPECT_EQ(waves->enemiesWaypoints3[0].get(), find("R0")->GetComponent<WaypointGroup>());
+    EXPECT_EQ(waves->minimumEnemies, 2);
+    EXPECT_EQ(waves->maximumEnemies, 4);
+    EXPECT_EQ(waves->levelEnemies, 3);
+    EXPECT_EQ(waves->player.get(), find("FPS Player"));
+    EXPECT_EQ(waves->playerPosition[0].get(), find("S0"));
+
+    auto* bomber = find("Bomber")->GetComponent<bombs>();
+    EXPECT_EQ(bomber->SpawnPosition.get(), find("S0")->transform());
+    EXPECT_EQ(bomber->maxCopies, 4);
+
+    auto* roamer = find("Roamer")->GetComponent<Enemy>();
+    EXPECT_FLOAT_EQ(roamer->GravityMult, 2.0f);
+    EXPECT_FLOAT_EQ(roamer->Slip, 4.0f);
+    EXPECT_FLOAT_EQ(roamer->Speed, 5.0f);
+    EXPECT_EQ(roamer->RunPose, "Sprint");
+    EXPECT_EQ(roamer->IdlePose, "Stand");
+    EXPECT_FLOAT_EQ(roamer->DistanceToGround, 0.3f);
+    EXPECT_EQ(roamer->roamArea.get(), find("S0"));
+
+    EXPECT_EQ(find("Guard")->GetComponent<EnemyBehaviour>()->shooting_Point.get(), find("S0"));
 }
 
 }  // namespace actorstest
