@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "actors/HuntSpawnSeam.h"
+#include "hunt/MyGame_Script.h"
+#include "hunt/Objective.h"
 #include "core/PrefsKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -48,7 +49,7 @@ bool HasGroups(const std::vector<Ref<WaypointGroup>>& set) {
 }  // namespace
 
 void HuntSpawnManager::Awake() {
-    HuntSpawnSeam::TotalEnemies = 0;
+    MyGame_Script::TotalEnemies = 0;
     if (PlayerPrefs::GetInt(PrefsKeys::music) == 1)
         if (AudioSource* m = music.get()) m->Play();
 
@@ -65,11 +66,11 @@ void HuntSpawnManager::Awake() {
         static constexpr int kMin[] = {0, 1, 3}, kMax[] = {1, 3, 6};
         minimumEnemies = kMin[level - 1];
         maximumEnemies = kMax[level - 1];
-        HuntSpawnSeam::timeCount = level == 3 ? 180.0f : 120.0f;
+        MyGame_Script::timeCount = level == 3 ? 180.0f : 120.0f;
         SpawningEnemyInit(minimumEnemies, maximumEnemies);
     } else {
-        if (level >= 101) HuntSpawnSeam::timeCount = 500.0f;
-        int count = HuntSpawnSeam::levelEnemies;
+        if (level >= 101) MyGame_Script::timeCount = 500.0f;
+        int count = Objective::levelEnemies;
         if (count < 1) {
             // No briefing ran before this map (started directly): a mission needs a soldier.
             Log::Warning("No soldier count from the briefing for level " + std::to_string(level) +
@@ -85,7 +86,7 @@ void HuntSpawnManager::Awake() {
         Log::Error(gameObject->name + " has no player or no player position " + std::to_string(start) +
                    " in the inspector !");
 
-    Log::Info("levelEnemies " + std::to_string(HuntSpawnSeam::levelEnemies));
+    Log::Info("levelEnemies " + std::to_string(Objective::levelEnemies));
     audioSound = GetComponent<AudioSource>();
 }
 
@@ -121,7 +122,7 @@ void HuntSpawnManager::Spawn(WaypointGroup* group) {
     if (!soldier) return;
     if (AI* ai = soldier->GetComponent<AI>()) ai->waypointGroup = group;
     else Log::Error(gameObject->name + "'s enemyPref has no AI in the inspector !");
-    HuntSpawnSeam::TotalEnemies += 1;
+    MyGame_Script::TotalEnemies += 1;
 }
 
 void HuntSpawnManager::SpawningEnemyInit(int min, int max) {

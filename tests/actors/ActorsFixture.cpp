@@ -6,7 +6,8 @@
 
 #include "actors/DoorDestory.h"
 #include "actors/EnemyBehaviour.h"
-#include "actors/HuntSpawnSeam.h"
+#include "hunt/MyGame_Script.h"
+#include "hunt/Objective.h"
 #include "actors/ObjectSocut.h"
 #include "actors/PlanStop.h"
 #include "actors/ShipTrigger.h"
@@ -45,9 +46,9 @@ namespace {
 void ResetShared() {
     ResetMissionStatics();
     ObjectSocut::PmanMove = false;
-    HuntSpawnSeam::levelEnemies = 0;
-    HuntSpawnSeam::TotalEnemies = 0;
-    HuntSpawnSeam::timeCount = 0.0f;
+    Objective::levelEnemies = 0;
+    MyGame_Script::TotalEnemies = 0;
+    MyGame_Script::timeCount = 0.0f;
     EnemyBehaviour::isReached = EnemyBehaviour::isSitting = false;
     WeaponBehavior::isShoot = false;
 }

@@ -9,7 +9,8 @@
 
 #include "ActorsFixture.h"
 #include "actors/EnemySpawningManager.h"
-#include "actors/HuntSpawnSeam.h"
+#include "hunt/MyGame_Script.h"
+#include "hunt/Objective.h"
 #include "actors/WavesManager.h"
 #include "actors/bombs.h"
 #include "actors/spwaner.h"
@@ -124,16 +125,16 @@ TEST_F(Spawning, EachLevelBandBringsItsSoldiersTimeAndStartPoints) {
                 World::Reset();
                 Random::InitState(seed);
                 PlayerPrefs::SetInt(PrefsKeys::SelectLevel, c.level);
-                HuntSpawnSeam::levelEnemies = 5;
-                HuntSpawnSeam::timeCount = 77.0f;
-                HuntSpawnSeam::TotalEnemies = 9;  // left from the last mission
+                Objective::levelEnemies = 5;
+                MyGame_Script::timeCount = 77.0f;
+                MyGame_Script::TotalEnemies = 9;  // left from the last mission
                 HuntSpawnManager* m = waves ? static_cast<HuntSpawnManager*>(Build<WavesManager>())
                                             : Build<EnemySpawningManager>();
                 Wake(m);
                 const std::vector<Spawned> soldiers = Soldiers();
-                ASSERT_EQ(HuntSpawnSeam::TotalEnemies, c.soldiers);
+                ASSERT_EQ(MyGame_Script::TotalEnemies, c.soldiers);
                 ASSERT_EQ(int(soldiers.size()), c.soldiers);
-                EXPECT_FLOAT_EQ(HuntSpawnSeam::timeCount, c.time);
+                EXPECT_FLOAT_EQ(MyGame_Script::timeCount, c.time);
                 const int start = StartIndex();
                 ASSERT_GE(start, lo);
                 ASSERT_LE(start, hi);
@@ -189,7 +190,7 @@ TEST_F(Spawning, ShortOrMissingRouteSetsStillGiveEverySoldierThatFits) {
         EXPECT_EQ(m->RouteSet(6), &m->enemiesWaypoints2);
         // More soldiers than the set has groups: each group gets one, and the log says so.
         m->SpawningEnemy(9, 2);
-        EXPECT_EQ(HuntSpawnSeam::TotalEnemies, 4);
+        EXPECT_EQ(MyGame_Script::TotalEnemies, 4);
         EXPECT_EQ(Soldiers().size(), 4u);
         EXPECT_TRUE(Logged("Spawner has 4 waypoint groups for 9 soldiers in the inspector !"));
     }
@@ -200,17 +201,17 @@ TEST_F(Spawning, ShortOrMissingRouteSetsStillGiveEverySoldierThatFits) {
         PlayerPrefs::SetInt(PrefsKeys::SelectLevel, 3);
         auto* m = Build<EnemySpawningManager>({4, 7, 7, 7});
         Wake(m);
-        EXPECT_EQ(HuntSpawnSeam::TotalEnemies, 1);
+        EXPECT_EQ(MyGame_Script::TotalEnemies, 1);
         EXPECT_TRUE(Logged("Spawner needs 6 groups in enemiesWaypoints, has 4 in the inspector !"));
     }
     // No briefing before the map (started directly): still a soldier to hunt.
     {
         World::Reset();
         PlayerPrefs::SetInt(PrefsKeys::SelectLevel, 12);
-        HuntSpawnSeam::levelEnemies = 0;
+        Objective::levelEnemies = 0;
         auto* m = Build<EnemySpawningManager>();
         Wake(m);
-        EXPECT_EQ(HuntSpawnSeam::TotalEnemies, 1);
+        EXPECT_EQ(MyGame_Script::TotalEnemies, 1);
     }
 }
 
@@ -227,7 +228,7 @@ TEST_F(Spawning, MusicWhenSwitchedOnAndTheStartingCallOneSecondAfterEnable) {
         tune->clip = AudioClip::Create("tune", 60.0f);
         m->music = tune;
         m->go_Clip = AudioClip::Create("go", 1.0f);
-        HuntSpawnSeam::levelEnemies = 4;
+        Objective::levelEnemies = 4;
         Wake(m);
         EXPECT_EQ(m->audioSound.get(), m->GetComponent<AudioSource>());
         EXPECT_TRUE(Logged("levelEnemies 4"));
