@@ -15,6 +15,7 @@
 #include "engine/reflect/Register.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
+#include "hunt/TypedObjective.h"
 #include "kits/character/FPSPlayer.h"
 #include "menus/HuntPanels.h"
 #include "menus/LevelSelection_Script.h"
@@ -158,19 +159,7 @@ void MyGame_Script::Start() {
     CustomAnalytics::logLevelStarted("LevelStarted_ " + MapName() + "_", std::to_string(levelno));
 }
 
-Routine MyGame_Script::TypeText() {
-    if (objectiveText) objectiveText->text.clear();
-    co_await WaitForSeconds{1.0f};
-    std::string shown;
-    const std::string word = currentWord;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        shown += word[i];
-        if (typeSound) typeSound->Play();
-        if (objectiveText) objectiveText->text = shown;
-        if (i + 1 == word.size()) co_await NextFrame{};
-        co_await WaitForSeconds{letterPause};
-    }
-}
+Routine MyGame_Script::TypeText() { return TypedObjective::Type(currentWord, objectiveText, typeSound, letterPause, false); }
 
 float MyGame_Script::PlayerHitPoints() const {
     const FPSPlayer* p = PlayerOf(Player);

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "hunt/MyGame_Script.h"
+#include "hunt/TypedObjective.h"
 #include "menus/LevelSelection_Script.h"
 
 using namespace engine;
@@ -78,22 +79,7 @@ void Objective::OnEnable() {
     Log::Info("levelEnemies " + std::to_string(levelEnemies));
 }
 
-Routine Objective::TypeText() {
-    if (objectiveText) objectiveText->text.clear();
-    co_await WaitForSeconds{1.0f};
-    std::string shown;
-    const std::string word = currentWord;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        shown += word[i];
-        if (typeSound) {
-            typeSound->Stop();
-            typeSound->Play();
-        }
-        if (objectiveText) objectiveText->text = shown;
-        if (i + 1 == word.size()) co_await NextFrame{};
-        co_await WaitForSeconds{letterPause};
-    }
-}
+Routine Objective::TypeText() { return TypedObjective::Type(currentWord, objectiveText, typeSound, letterPause, true); }
 
 void Objective::ButtonClick() {
     if (btnSound && PlayerPrefs::GetInt(PrefsKeys::sound) == 1) btnSound->Play();

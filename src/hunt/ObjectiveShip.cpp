@@ -10,6 +10,7 @@
 #include "engine/reflect/Register.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
+#include "hunt/TypedObjective.h"
 
 using namespace engine;
 
@@ -55,22 +56,7 @@ void ObjectiveShip::OnEnable() {
     StartCoroutine(TypeText());
 }
 
-Routine ObjectiveShip::TypeText() {
-    if (objectiveText) objectiveText->text.clear();
-    co_await WaitForSeconds{1.0f};
-    std::string shown;
-    const std::string word = currentWord;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        shown += word[i];
-        if (typeSound) {
-            typeSound->Stop();
-            typeSound->Play();
-        }
-        if (objectiveText) objectiveText->text = shown;
-        if (i + 1 == word.size()) co_await NextFrame{};
-        co_await WaitForSeconds{letterPause};
-    }
-}
+Routine ObjectiveShip::TypeText() { return TypedObjective::Type(currentWord, objectiveText, typeSound, letterPause, true); }
 
 void ObjectiveShip::ButtonClick() {
     if (btnSound && PlayerPrefs::GetInt(PrefsKeys::sound) == 1) btnSound->Play();
