@@ -460,24 +460,20 @@ void MyGame_Script::MoreHealthAdd() {
     PlayerPrefs::SetInt(PrefsKeys::HealthEquip, healthCount);
 }
 
-void MyGame_Script::WatchVideoHealth() {
-    if (ended() || IsAdShown) return;
-    adRewardHealth = true;
-    adRewardTime = adRewardCoins = false;
-    rewardedVideoNotShow = true;
-    HuntPanels::Show(HealthRewardedPanel, false);
-    Time::timeScale = 1.0f;
-    PlayRewarded(&MyGame_Script::adRewardedHealth);
-}
+void MyGame_Script::WatchVideoHealth() { WatchOfferedVideo(HealthRewardedPanel, &MyGame_Script::adRewardedHealth); }
 
-void MyGame_Script::WatchVideoTime() {
+void MyGame_Script::WatchVideoTime() { WatchOfferedVideo(TimeRewardedPanel, &MyGame_Script::adRewardedTime); }
+
+void MyGame_Script::WatchOfferedVideo(const Ref<GameObject>& offer, void (MyGame_Script::*handler)(bool, std::string_view)) {
     if (ended() || IsAdShown) return;
-    adRewardTime = true;
-    adRewardHealth = adRewardCoins = false;
+    // Only the reward of this offer is pending.
+    adRewardHealth = handler == &MyGame_Script::adRewardedHealth;
+    adRewardTime = handler == &MyGame_Script::adRewardedTime;
+    adRewardCoins = false;
     rewardedVideoNotShow = true;
-    HuntPanels::Show(TimeRewardedPanel, false);
+    HuntPanels::Show(offer, false);
     Time::timeScale = 1.0f;
-    PlayRewarded(&MyGame_Script::adRewardedTime);
+    PlayRewarded(handler);
 }
 
 void MyGame_Script::WatchVideoDoubleCoins() {

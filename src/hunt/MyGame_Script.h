@@ -106,6 +106,9 @@ private:
     void OfferRewards();
     void ShowSummary();
     void PlayRewarded(void (MyGame_Script::*handler)(bool, std::string_view));
+    // The health or time offer taken: its panel goes and its video plays, paying `handler`.
+    void WatchOfferedVideo(const engine::Ref<engine::GameObject>& offer,
+                           void (MyGame_Script::*handler)(bool, std::string_view));
     float PlayerHitPoints() const;
     void SetPlayerHitPoints(float value);
     void AdsLevelComplete();

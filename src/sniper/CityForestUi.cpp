@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PrefsKeys.h"
+#include "core/TimeHold.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/loop/Time.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "kits/rifle/DamageManager.h"
 #include "sniper/GlobalScripts.h"
 
 using namespace engine;
@@ -86,6 +88,12 @@ void PayShot(const Ref<GameObject>& hitText, const Ref<GameObject>& scoreText, i
     Show(hitText, true);
     Show(scoreText, true);
     PlayerPrefs::SetInt(PrefsKeys::Coins, PlayerPrefs::GetInt(PrefsKeys::Coins) + coins);
+}
+
+void LeaveMission(const std::string& scene) {
+    TimeHold::Clear();
+    DamageManager::KilledAnimal = 0;
+    SceneManager::LoadScene(scene.empty() ? SceneManager::GetActiveScene().name : scene);
 }
 
 }  // namespace CityForestUi

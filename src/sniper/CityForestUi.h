@@ -2,6 +2,7 @@
 // The pieces the two City/Forest mission UIs share (GamePlayUIManager and its older variant
 // GamePlay_UI_Handler): panels shown and hidden, the restart bar, the start of play, the level
 // intro, the unlock rule and the shot pop-ups.
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -41,6 +42,9 @@ void UnlockNext();
 // The failure line shown, empty, ready for its reason.
 void ClearFailedText(const engine::Ref<engine::Text>& text);
 // The shot pop-ups shown and `coins` paid.
+// Leaves the mission for `scene` ("" reloads this one) at full speed, the kill counter back at 0.
+void LeaveMission(const std::string& scene);
+
 void PayShot(const engine::Ref<engine::GameObject>& hitText, const engine::Ref<engine::GameObject>& scoreText, int coins);
 
 }  // namespace CityForestUi

@@ -233,9 +233,7 @@ void GamePlayUIManager::OnTapNext() {
 }
 
 void GamePlayUIManager::OnTapNextMission() {
-    TimeHold::Clear();
-    DamageManager::KilledAnimal = 0;
-    SceneManager::LoadScene("LevelSelection");
+    CityForestUi::LeaveMission("LevelSelection");
 }
 
 void GamePlayUIManager::OnTapRestart() {
@@ -246,15 +244,11 @@ void GamePlayUIManager::OnTapRestart() {
 }
 
 void GamePlayUIManager::OnTapRestart_Success() {
-    TimeHold::Clear();
-    DamageManager::KilledAnimal = 0;
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    CityForestUi::LeaveMission("");
 }
 
 void GamePlayUIManager::OnTapHome() {
-    TimeHold::Clear();
-    DamageManager::KilledAnimal = 0;
-    SceneManager::LoadScene("MainMenu");
+    CityForestUi::LeaveMission("MainMenu");
 }
 
 void GamePlayUIManager::hitText_Off() { StartCoroutine(HideHitTexts()); }

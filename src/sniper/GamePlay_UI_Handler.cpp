@@ -196,9 +196,7 @@ void GamePlay_UI_Handler::OnTapResume() {
 }
 
 void GamePlay_UI_Handler::OnTapNext() {
-    TimeHold::Clear();
-    DamageManager::KilledAnimal = 0;
-    SceneManager::LoadScene("MainMenu");
+    CityForestUi::LeaveMission("MainMenu");
     Log::Info("Unlock Levevels NO Main End" + std::to_string(PlayerPrefs::GetInt(PrefsKeys::Unlocked)));
 }
 
@@ -210,15 +208,11 @@ void GamePlay_UI_Handler::OnTapRestart() {
 }
 
 void GamePlay_UI_Handler::OnTapRestart_Success() {
-    TimeHold::Clear();
-    DamageManager::KilledAnimal = 0;
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    CityForestUi::LeaveMission("");
 }
 
 void GamePlay_UI_Handler::OnTapHome() {
-    TimeHold::Clear();
-    DamageManager::KilledAnimal = 0;
-    SceneManager::LoadScene("MainMenu");
+    CityForestUi::LeaveMission("MainMenu");
 }
 
 void GamePlay_UI_Handler::hitText_Off() { StartCoroutine(HideHitTexts()); }
