@@ -15,6 +15,7 @@
 #include "engine/render/LineRenderer.h"
 #include "kits/bulletcam/AS_Bullet.h"
 #include "kits/camera/SmoothFollow.h"
+#include "kits/character/FPSPlayer.h"
 #include "kits/tween/Tween.h"
 #include "sniper/GamePlayUIManager.h"
 #include "weapon/bulletDetector.h"
@@ -313,6 +314,7 @@ void Gun::Reload() {
 void Gun::Zoom() {
     Zooming = !Zooming;
     ShowZoom(ZoomPower());
+    SyncSlider();
 }
 
 void Gun::ZoomToggle() {
@@ -323,6 +325,7 @@ void Gun::ZoomToggle() {
         IndexZoom = 0;
     }
     ShowZoom(ZoomPower());
+    SyncSlider();
 }
 
 void Gun::ZoomDelta(int plus) {
@@ -333,6 +336,13 @@ void Gun::ZoomDelta(int plus) {
         IndexZoom -= 1;
     }
     ShowZoom(ZoomPower());
+    SyncSlider();
+}
+
+// The zoom button and the wheel move the slider's handle to the level they set, so the slider
+// and its read-out never disagree. Without notifying: the level is already set.
+void Gun::SyncSlider() {
+    if (mainSlider && Zooming) mainSlider->SetValueWithoutNotify(float(IndexZoom));
 }
 
 // The slider's scale, five per level. The first level of a scope in use still magnifies, so
@@ -346,6 +356,9 @@ float Gun::ZoomPower() const {
 
 void Gun::ShowZoom(float power) {
     zoomShown_ = power;
+    // The kit's player is zoomed while its rifle's scope is in use: the scope overlay and the
+    // look follow the kit's flag.
+    if (FPSPlayer* player = FPSPlayer::instance.get()) player->zoomed = Zooming;
     if (GamePlayUIManager* ui = GamePlayUIManager::instance.get(); ui && ui->ZoomText)
         ui->ZoomText->text = std::to_string(int(std::lround(power))) + "X";
 }
@@ -362,10 +375,8 @@ void Gun::sliderValue() {
     if (!mainSlider) return;
     const float value = mainSlider->value();
     if (IndexZoom <= int(ZoomFOVLists.size()) - 1) IndexZoom = int(value);
-    if (value > 0.0f) {
-        Zooming = true;
-        if (simpleAim) simpleAim->gameObject->SetActive(false);
-    }
+    // The crosshair stays: in the scope it is the lock cue.
+    if (value > 0.0f) Zooming = true;
     ShowZoom(value * 5.0f);
 }
 

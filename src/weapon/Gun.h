@@ -117,6 +117,7 @@ private:
     engine::Routine BulletCameraSequence();
     float ZoomPower() const;
     void ShowZoom(float power);
+    void SyncSlider();
 
     bool restKnown_ = false;
     float zoomShown_ = 0.0f;  // the power the zoom read-out shows

@@ -5,10 +5,12 @@
 
 #include "actors/DroneDamage.h"
 #include "kits/bulletcam/AS_Bullet.h"
+#include "kits/character/InputControl.h"
 #include "kits/character/PlayerWeapons.h"
 #include "kits/rifle/KitRifle.h"
 #include "kits/character/WeaponBehavior.h"
 #include "weapon/Gun.h"
+#include "weapon/SmoothMouseLook.h"
 #include "weapon/follow.h"
 
 using namespace engine;
@@ -32,7 +34,10 @@ void Install() {
     AddOnce<void, AS_Bullet&>(AS_Bullet::onBulletDestroyed, &OnBulletDestroyed);
     AddOnce<void, GameObject*>(WeaponBehavior::onShotHit, &OnShotHit);
     AddOnce<bool, const GameObject&>(PlayerWeapons::busyHooks, &RifleBusy);
+    AddOnce<void, InputControl&>(InputControl::onZoomHeld, &OnZoomHeld);
 }
+
+void OnZoomHeld(InputControl&) { SmoothMouseLook::EnemyLocked = false; }
 
 bool RifleBusy(const GameObject& weapon) {
     const KitRifle* rifle = KitRifle::On(&weapon);

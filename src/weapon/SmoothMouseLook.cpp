@@ -1,6 +1,212 @@
 #include "weapon/SmoothMouseLook.h"
 
+#include <cmath>
+#include <optional>
+
+#include "core/GameManager.h"
+#include "engine/input/TouchControls.h"
+#include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Register.h"
+#include "engine/render/Camera.h"
+#include "kits/character/CameraControl.h"
+#include "kits/character/FPSPlayer.h"
+#include "kits/character/InputControl.h"
+#include "sniper/GameController.h"
+#include "weapon/SliderZoom.h"
+
+using namespace engine;
 
 LS_REGISTER(SmoothMouseLook)
-void SmoothMouseLook::Reflect(engine::TypeBuilder<SmoothMouseLook>& t) { t.base<engine::MonoBehaviour>(); }
+void SmoothMouseLook::Reflect(TypeBuilder<SmoothMouseLook>& t) {
+    t.base<MonoBehaviour>()
+        .field<&SmoothMouseLook::sensitivity>("sensitivity")
+        .field<&SmoothMouseLook::sensitivityAmt>("sensitivityAmt")
+        .field<&SmoothMouseLook::minimumX>("minimumX")
+        .field<&SmoothMouseLook::maximumX>("maximumX")
+        .field<&SmoothMouseLook::minimumY>("minimumY")
+        .field<&SmoothMouseLook::maximumY>("maximumY")
+        .field<&SmoothMouseLook::smoothSpeed>("smoothSpeed")
+        .field<&SmoothMouseLook::rotationX>("rotationX")
+        .field<&SmoothMouseLook::rotationY>("rotationY")
+        .field<&SmoothMouseLook::recoilX>("recoilX")
+        .field<&SmoothMouseLook::recoilY>("recoilY")
+        .field<&SmoothMouseLook::inputY>("inputY")
+        .field<&SmoothMouseLook::horizontalDelta>("horizontalDelta")
+        .field<&SmoothMouseLook::playerMovedTime>("playerMovedTime")
+        .field<&SmoothMouseLook::dzAiming>("dzAiming")
+        .field<&SmoothMouseLook::invertVerticalLook>("invertVerticalLook")
+        .field<&SmoothMouseLook::thirdPerson>("thirdPerson")
+        .field<&SmoothMouseLook::CamMoveUI>("CamMoveUI")
+        .field<&SmoothMouseLook::targetLockText>("targetLockText")
+        .field<&SmoothMouseLook::TargetClip>("TargetClip")
+        .field<&SmoothMouseLook::EnemyDownClip>("EnemyDownClip")
+        .field<&SmoothMouseLook::DontShootText>("DontShootText")
+        .field<&SmoothMouseLook::enemy>("enemy")
+        .field<&SmoothMouseLook::GC>("GC")
+        .method<&SmoothMouseLook::LockReset>("LockReset");
+}
+
+namespace {
+
+void Show(const Ref<GameObject>& go, bool on) {
+    if (GameObject* g = go.get()) g->SetActive(on);
+}
+
+template <class C>
+void Show(const Ref<C>& c, bool on) {
+    if (C* p = c.get()) p->gameObject->SetActive(on);
+}
+
+// The zoom slider's value, or nothing when there is no zoom slider component or slider.
+std::optional<float> ZoomSliderValue() {
+    const SliderZoom* zoom = SliderZoom::instance.get();
+    if (!zoom || !zoom->sliderbar) return std::nullopt;
+    return zoom->sliderbar->value();
+}
+
+}  // namespace
+
+float SmoothMouseLook::ClampAngle(float angle, float min, float max) {
+    return Mathf::Clamp(std::fmod(angle, 360.0f), min, max);
+}
+
+void SmoothMouseLook::Start() {
+    GameObject* player = nullptr;
+    if (Camera* main = Camera::main())
+        if (const CameraControl* control = main->GetComponent<CameraControl>()) player = control->playerObj.get();
+    // A rig without the kit's camera controller still has the kit's player.
+    if (!player && FPSPlayer::instance) player = FPSPlayer::instance->gameObject;
+    if (player) {
+        input_ = player->GetComponent<InputControl>();
+        fps_ = player->GetComponent<FPSPlayer>();
+    }
+    if (Rigidbody* body = GetComponent<Rigidbody>()) body->SetFreezeRotation(true);
+
+    const Transform* parent = transform->parent();
+    const Vector3 e = parent ? parent->eulerAngles() : transform->eulerAngles();
+    originalRotation = Quaternion::Euler(e.x, e.y, 0.0f);
+    sensitivityAmt = sensitivity;
+}
+
+void SmoothMouseLook::LookAtObject(const GameObject* target) {
+    if (target) transform->LookAt(target->transform());
+}
+
+void SmoothMouseLook::Update() {
+    const GameController* gc = GC.get();
+    const bool startLock = gc && gc->lockTarget;
+    if (startLock && !startLockDone_) {
+        LookAtObject(enemy.get());
+        if (SliderZoom* zoom = SliderZoom::instance.get()) {
+            if (zoom->sliderbar) zoom->sliderbar->SetValue(10.0f);
+            startLockDone_ = true;
+        }
+    }
+
+    if (EnemyLocked || startLock) {
+        LookAtObject(enemy.get());
+        if (GameObject* locked = lockedEnemy.get()) {
+            LookAtObject(locked);
+            if (!UICheck) {
+                Show(targetLockText, true);
+                Show(CamMoveUI, false);
+                UICheck = true;
+            }
+        }
+        return;
+    }
+    if (UICheck) {
+        Show(CamMoveUI, true);
+        Show(targetLockText, false);
+        UICheck = false;
+    }
+
+    // A paused game does not turn the view.
+    if (!(Time::timeScale > 0.0f) || !(Time::smoothDeltaTime > 0.0f)) return;
+    Cursor::lockState = CursorLockMode::Locked;
+    Cursor::visible = false;
+
+    const InputControl* in = input_.get();
+    const float lookX = in ? in->lookX : 0.0f;
+    const float lookY = in ? in->lookY : 0.0f;
+    const float turnX = lookX * sensitivityAmt * Time::timeScale;
+    const float turnY = lookY * sensitivityAmt * Time::timeScale;
+    const float oldYaw = rotationX;
+    if (!dzAiming) {
+        rotationX += turnX;
+        rotationY += invertVerticalLook ? -turnY : turnY;
+    }
+
+    // Recoil that would carry the view past its limit is folded in at once.
+    if (recoilY > maximumY - turnY) {
+        rotationY += recoilY;
+        recoilY = 0.0f;
+    }
+    if (recoilX > maximumX - turnX) {
+        rotationX += recoilX;
+        recoilX = 0.0f;
+    }
+
+    rotationX = ClampAngle(rotationX, minimumX, maximumX);
+    rotationY = ClampAngle(rotationY, minimumY - recoilY, maximumY - recoilY);
+    inputY = rotationY + recoilY;
+
+    xQuaternion = Quaternion::AngleAxis(rotationX + recoilX, Vector3::up);
+    yQuaternion = Quaternion::AngleAxis(rotationY + recoilY, -Vector3::right);
+    horizontalDelta = Mathf::DeltaAngle(oldYaw, rotationX);
+
+    if (thirdPerson) return;
+    const Quaternion target = originalRotation * xQuaternion * yQuaternion;
+    Quaternion turned = target;
+    if (Time::time > playerMovedTime + 0.1f)
+        turned = Quaternion::Slerp(transform->rotation(), target,
+                                   smoothSpeed * Time::smoothDeltaTime * 60.0f / Time::timeScale);
+    const Vector3 e = turned.eulerAngles();
+    transform->SetRotation(Quaternion::Euler(e.x, e.y, 0.0f));
+}
+
+void SmoothMouseLook::FixedUpdate() {
+    const int level = GameManager::Instance()->CurrentLevel;
+    if (level == 4 || level == 5) return;
+
+    RaycastHit hit;
+    if (!Physics::Raycast(transform->position(), transform->forward(), hit)) return;
+    const FPSPlayer* player = fps_.get();
+    if (!player || !player->zoomed || !hit.collider) return;
+    GameObject* object = hit.collider->gameObject;
+
+    if (object->CompareTag("Flesh") && !EnemyLocked) {
+        const std::optional<float> slider = ZoomSliderValue();
+        if (!slider) return;
+        if (*slider <= 20.0f) {
+            if (TargetClip) TargetClip->Play();
+            lockedEnemy = object;
+            EnemyLocked = true;
+        }
+    } else if (EnemyLocked) {
+        const std::optional<float> slider = ZoomSliderValue();
+        if (!slider) return;
+        if (*slider > 20.0f) {
+            if (TargetClip) TargetClip->Stop();
+            lockedEnemy = object;
+            EnemyLocked = false;
+        }
+    }
+
+    if (object->CompareTag("Hostage")) Show(DontShootText, true);
+}
+
+void SmoothMouseLook::LockReset() {
+    if (EnemyDownClip) EnemyDownClip->Play();
+    StartCoroutine(LockResetSequence());
+}
+
+Routine SmoothMouseLook::LockResetSequence() {
+    co_await WaitForSeconds{3.0f};
+    EnemyLocked = false;
+    UICheck = true;
+}

@@ -22,7 +22,9 @@
 #include "sniper/LevelManger.h"
 #include "weapon/Hit_Civilian.h"
 #include "weapon/KitHooks.h"
+#include "weapon/SliderZoom.h"
 #include "weapon/SmoothMouseLook.h"
+#include "kits/character/FPSPlayer.h"
 
 namespace weapontest {
 
@@ -42,6 +44,12 @@ void WeaponTest::ResetShared() {
     GamePlayUIManager::instance = {};
     Hit_Civilian::CivilianDead = false;
     SmoothMouseLook::EnemyLocked = false;
+    SmoothMouseLook::lockedEnemy = {};
+    SmoothMouseLook::UICheck = false;
+    SliderZoom::instance = {};
+    FPSPlayer::instance = {};
+    Cursor::lockState = CursorLockMode::None;
+    Cursor::visible = true;
     LevelManger::EnemyLength = 0;
     DamageManager::KilledAnimal = 0;
     DamageManager::isDead = false;

@@ -2,7 +2,9 @@
 #include <cmath>
 
 #include "WeaponFixture.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/platform/Screen.h"
+#include "kits/character/FPSPlayer.h"
 #include "sniper/GamePlayUIManager.h"
 
 namespace weapontest {
@@ -99,7 +101,7 @@ TEST_F(RifleZoomTest, TheSliderPicksTheLevelAndShowsTheMagnification) {
         EXPECT_EQ(ui->ZoomText->text, c.text) << c.value;
         EXPECT_EQ(rig.gun->Zooming, c.zooming) << c.value;
         EXPECT_EQ(rig.gun->IndexZoom, c.index) << c.value;
-        EXPECT_FALSE(rig.aim->gameObject->activeSelf()) << "the plain crosshair goes while zoomed";
+        EXPECT_TRUE(rig.aim->gameObject->activeSelf()) << "the crosshair is the scope's lock cue";
     }
 
     // Not zoomed: the rifle pulls the slider back to 0 every frame, which keeps the zoom off.
@@ -117,10 +119,12 @@ struct ReadoutStep {
     const char* op;  // "toggle", "in", "out", "flip", "slider", "away"
     float slider;    // the slider's value for "slider"
     const char* text;
+    float handle;    // where the slider's handle is after the step; -1: not checked
 };
 
 // Whichever input zooms, the read-out shows the zoom in effect on the slider's scale (five per
-// level), and never "0X" while the scope is in use.
+// level), and never "0X" while the scope is in use. The slider's handle stands at the level
+// the button or the wheel set, and the kit's player is zoomed exactly while the scope is.
 TEST_F(RifleZoomTest, TheReadOutFollowsTheZoomWhicheverInputSetIt) {
     auto* ui = Make("UI")->AddComponent<GamePlayUIManager>();
     ui->ZoomText = UiText("ZoomText");
@@ -133,11 +137,17 @@ TEST_F(RifleZoomTest, TheReadOutFollowsTheZoomWhicheverInputSetIt) {
     rig.gun->ZoomFOVLists = {30.0f, 15.0f, 8.0f, 4.0f, 2.0f};
     Frames(1);
 
+    GameObject* body = Make("KitPlayer");
+    body->AddComponent<CharacterController>();
+    auto* player = body->AddComponent<FPSPlayer>();
+    Frames(1);
+
     const ReadoutStep steps[] = {
-        {"toggle", 0, "5X"},  {"toggle", 0, "10X"}, {"in", 0, "15X"},    {"in", 0, "20X"},  {"in", 0, "20X"},
-        {"out", 0, "15X"},    {"out", 0, "10X"},    {"out", 0, "5X"},    {"out", 0, "5X"},  {"flip", 0, "0X"},
-        {"in", 0, "0X"},      {"flip", 0, "5X"},    {"slider", 3, "15X"}, {"toggle", 0, "20X"}, {"toggle", 0, "0X"},
-        {"slider", 2, "10X"}, {"away", 0, "0X"},
+        {"toggle", 0, "5X", 1},   {"toggle", 0, "10X", 2},   {"in", 0, "15X", 3},     {"in", 0, "20X", 4},
+        {"in", 0, "20X", 4},      {"out", 0, "15X", 3},      {"out", 0, "10X", 2},    {"out", 0, "5X", 1},
+        {"out", 0, "5X", 0},      {"flip", 0, "0X", 0},      {"in", 0, "0X", 0},      {"flip", 0, "5X", 1},
+        {"slider", 3, "15X", 3},  {"toggle", 0, "20X", 4},   {"toggle", 0, "0X", 0},  {"slider", 2, "10X", 2},
+        {"away", 0, "0X", -1},
     };
     for (const ReadoutStep& s : steps) {
         const std::string op = s.op;
@@ -149,6 +159,10 @@ TEST_F(RifleZoomTest, TheReadOutFollowsTheZoomWhicheverInputSetIt) {
         else rig.gun->SetActive(false);
         if (op != "away") Frames(1);
         EXPECT_EQ(ui->ZoomText->text, s.text) << op << " to " << s.text;
+        if (s.handle >= 0.0f) {
+            EXPECT_FLOAT_EQ(slider->value(), s.handle) << op << " to " << s.text;
+        }
+        EXPECT_EQ(player->zoomed, rig.gun->Zooming) << op << " to " << s.text;
         if (rig.gun->Zooming) {
             EXPECT_NE(ui->ZoomText->text, "0X") << op;
         }

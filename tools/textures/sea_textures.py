@@ -87,6 +87,16 @@ TEXTURES = {
     # A ring with four ticks and a centre dot: the colour the aim ray gives it shows the lock.
     "SeaReticle": union(ring(0, 0, 0.42, 0.52), box(0, 0.76, 0.045, 0.2), box(0, -0.76, 0.045, 0.2),
                         box(0.76, 0, 0.2, 0.045), box(-0.76, 0, 0.2, 0.045), circle(0, 0, 0.07)),
+    # The same aim locked on a target: a different shape as well as a different colour, so the
+    # lock reads without colour. Corner brackets closing in on a solid centre diamond.
+    "SeaReticleLocked": union(*[minus(box(sx * 0.62, sy * 0.62, 0.3, 0.3), box(sx * 0.53, sy * 0.53, 0.3, 0.3))
+                                for sx in (-1, 1) for sy in (-1, 1)],
+                              box(0, 0, 0.2, 0.2, math.pi / 4)),
+    # The scope: dark outside the lens with a rim, and the fine cross with its range dots.
+    "SeaScopeMask": union(minus(box(0, 0, 1, 1), circle(0, 0, 0.985)), ring(0, 0, 0.955, 0.985)),
+    "SeaScopeReticle": union(minus(union(box(0, 0, 0.96, 0.004), box(0, 0, 0.004, 0.96)), circle(0, 0, 0.06)),
+                             box(0.55, 0, 0.41, 0.012), box(-0.55, 0, 0.41, 0.012), box(0, -0.55, 0.012, 0.41),
+                             *[circle(0, -0.15 * i, 0.012) for i in (1, 2, 3)]),
     "SeaDisc": circle(0, 0, 0.97),
     "SeaRing": ring(0, 0, 0.84, 0.97),
     # Game-over reasons: time ran out, helicopter lost, player down / drone through, friend
@@ -129,7 +139,9 @@ GLOWS = {
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, shape in TEXTURES.items():
-        size = 128 if name in ("SeaDisc", "SeaRing", "SeaReticle") else 96
+        size = 128 if name in ("SeaDisc", "SeaRing", "SeaReticle", "SeaReticleLocked") else 96
+        if name.startswith("SeaScope"):
+            size = 512  # drawn over the whole view
         png(os.path.join(OUT, name + ".png"), size, render(size, shape))
         print("wrote", name)
     for name, draw in GLOWS.items():

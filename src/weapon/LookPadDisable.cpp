@@ -1,0 +1,14 @@
+#include "weapon/LookPadDisable.h"
+
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(LookPadDisable)
+void LookPadDisable::Reflect(TypeBuilder<LookPadDisable>& t) {
+    t.base<MonoBehaviour>().field<&LookPadDisable::LookTrackPad>("LookTrackPad");
+}
+
+void LookPadDisable::Start() {
+    if (LookTrackPad) LookTrackPad->SetActive(false);
+}

@@ -1,0 +1,23 @@
+#include "weapon/ZoomSliderScript.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Register.h"
+
+using namespace engine;
+
+LS_REGISTER(ZoomSliderScript)
+void ZoomSliderScript::Reflect(TypeBuilder<ZoomSliderScript>& t) {
+    t.base<MonoBehaviour>()
+        .field<&ZoomSliderScript::zoomSlider>("zoomSlider")
+        .field<&ZoomSliderScript::zoomPanle>("zoomPanle")
+        .field<&ZoomSliderScript::Trackpad>("Trackpad")
+        .method<&ZoomSliderScript::zoomSliderFullValue>("zoomSliderFullValue");
+}
+
+void ZoomSliderScript::zoomSliderFullValue() {
+    const Slider* slider = zoomSlider.get();
+    if (!slider || slider->value() < 0.8f) return;
+    if (Trackpad) Trackpad->SetActive(true);
+    if (zoomPanle) zoomPanle->SetActive(false);
+    PlayerPrefs::SetInt("tutorial", 1);
+}

@@ -1,0 +1,32 @@
+#include "weapon/scopeSwitch.h"
+
+#include "engine/reflect/Register.h"
+#include "kits/character/FPSPlayer.h"
+
+using namespace engine;
+
+LS_REGISTER(scopeSwitch)
+void scopeSwitch::Reflect(TypeBuilder<scopeSwitch>& t) {
+    t.base<MonoBehaviour>()
+        .field<&scopeSwitch::ScopeImage>("ScopeImage")
+        .field<&scopeSwitch::scopeModel>("scopeModel")
+        .field<&scopeSwitch::fps>("fps")
+        .method<&scopeSwitch::ZoomIn>("ZoomIn")
+        .method<&scopeSwitch::ZoomOut>("ZoomOut");
+}
+
+void scopeSwitch::Update() {
+    const FPSPlayer* player = fps.get();
+    if (player && player->zoomed) ZoomIn();
+    else ZoomOut();
+}
+
+void scopeSwitch::ZoomIn() {
+    if (ScopeImage) ScopeImage->SetActive(true);
+    if (scopeModel) scopeModel->SetActive(false);
+}
+
+void scopeSwitch::ZoomOut() {
+    if (scopeModel) scopeModel->SetActive(true);
+    if (ScopeImage) ScopeImage->SetActive(false);
+}
