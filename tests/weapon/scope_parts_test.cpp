@@ -4,7 +4,9 @@
 // lock cue that changes shape as well as colour.
 #include "WeaponFixture.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/OnScreenControls.h"
 #include "engine/ui/Selectable.h"
 #include "kits/character/FPSPlayer.h"
@@ -143,21 +145,30 @@ struct PromptCase {
     bool finishes;
 };
 
-// The training's zoom prompt, through the slider's change event as the scene binds it.
+// The training's zoom prompt as a scene binds it: the slider's change event calls the prompt
+// by name.
 TEST_F(ScopePartsTest, TheZoomPromptFinishesAtPointEight) {
     const PromptCase cases[] = {{0.5f, false}, {0.79f, false}, {0.8f, true}, {1.0f, true}};
     for (const PromptCase& c : cases) {
+        World::Reset();
         PlayerPrefs::DeleteAll();
-        auto* prompt = Make("Prompt")->AddComponent<ZoomSliderScript>();
-        auto* bar = UiImage("PromptSlider")->gameObject->AddComponent<Slider>();
-        GameObject* panel = Make("ZoomPanel");
-        GameObject* next = Make("TrackpadPrompt");
-        next->SetActive(false);
-        prompt->zoomSlider = bar;
-        prompt->zoomPanle = panel;
-        prompt->Trackpad = next;
-        bar->onValueChanged.AddListener([prompt] { prompt->zoomSliderFullValue(); });
-        Settle();
+        Scene* scene = SceneFiles::LoadText(R"({"objects": [
+  {"id": "canvas", "name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+    {"id": "panel", "name": "Zoom Prompt", "rect": {}},
+    {"id": "next", "name": "Trackpad Prompt", "active": false, "rect": {}},
+    {"id": "bar", "name": "Prompt Slider", "rect": {}, "components": [
+      {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0,
+       "onValueChanged": [{"target": "prompt", "component": "ZoomSliderScript", "method": "zoomSliderFullValue"}]}]}
+  ]},
+  {"id": "prompt", "name": "Prompt", "components": [
+    {"type": "ZoomSliderScript", "zoomSlider": "bar", "zoomPanle": "panel", "Trackpad": "next"}]}
+]})", "training", "Training");
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(Log::ErrorCount(), 0u);
+        Transform* canvas = scene->roots.at(0)->transform();
+        GameObject* panel = canvas->GetChild(0)->gameObject;
+        GameObject* next = canvas->GetChild(1)->gameObject;
+        auto* bar = canvas->GetChild(2)->gameObject->GetComponent<Slider>();
         bar->SetValue(c.value);
         EXPECT_EQ(panel->activeSelf(), !c.finishes) << c.value;
         EXPECT_EQ(next->activeSelf(), c.finishes) << c.value;
