@@ -3,7 +3,10 @@
 // player's InputControl (yaw turns the player's body too). With `lookFromInput` off the
 // camera's turning is left to another component and only its position and the body's yaw
 // follow here.
+//
+// The driver's `aim` turns this view, as a drag on the look pad would.
 #include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
 
 class CameraControl : public engine::MonoBehaviour {
     LS_OBJECT(CameraControl, engine::MonoBehaviour)
@@ -20,7 +23,13 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
+
+    // Turns the view (and the body's yaw) onto `point` now; false when the eye is on it.
+    bool LookAt(engine::Vector3 point);
 
 private:
+    void Pose();
+
     float normalFieldOfView_ = 60.0f;
 };
