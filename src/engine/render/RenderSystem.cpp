@@ -304,6 +304,9 @@ void RenderSystem::Render() {
     const std::vector<Renderer*> all = renderers();
     for (Renderer* r : all) {
         r->seenThisFrame_ = false;
+        // Left open last frame and heard from now on: settled as it stood then, so what this
+        // frame finds is heard as a change or not.
+        if (r->askFrame_ != 0 && r->gameObject->hearsVisibility()) r->Settle();
         World::Guard(r, "Simulate", [&] { r->Simulate(dt); });
     }
 
@@ -329,8 +332,10 @@ void RenderSystem::Render() {
     // no component of its object hears is left to be worked out when asked (isVisible), from
     // the views kept below. Its first frame after it is switched on is culled all the same, so
     // a missing mesh is reported as a drawn frame would.
-    uint32_t next = serial + 1;
-    if (next == 0) next = 1;
+    // Counted over every render system, so a renderer left by an earlier one never matches.
+    static uint32_t frames = 0;
+    uint32_t next = ++frames;
+    if (next == 0) next = ++frames;
     std::vector<Candidate> candidates;
     candidates.reserve(all.size());
     for (Renderer* r : all) {
@@ -340,8 +345,7 @@ void RenderSystem::Render() {
             r->askFrame_ = next;
             continue;
         }
-        // Left open last frame: settled from last frame's views, so what this frame finds is
-        // heard as a change or not.
+        // Left open last frame (a window opened since): settled from last frame's views.
         if (r->askFrame_ != 0) r->Settle();
         r->culledSinceEnabled_ = true;
         candidates.push_back({r, {}});
