@@ -8,6 +8,13 @@
 //    object with the most renderers), playing, the Forest one with the infrared view off and
 //    on ("fps" is what that frame cost allows; the goal is 60).
 // The window cases need a display: run under xvfb-run (make bench does).
+//
+// Figures of the scripted wins (release build, x_realtime with x_cpu beside it, a shared
+// machine under load): City 345x (cpu 350x), Forest 705x (cpu 745x); before headless frames
+// left unheard renderers' culling to be asked for, City 240x (cpu 238x) and Forest 510x
+// (cpu 523x). The City is short of 500x: about a fifth of its time is the agents' path
+// planning and ground probes, a sixth the program start (scene and prefab files), a
+// tenth each the colliders following walking people and their animation.
 #include <benchmark/benchmark.h>
 
 #include <sstream>

@@ -8,6 +8,11 @@
 //  - the load of "GamePlay" with all ten levels, from the start of the load to the end of
 //    the first frame, headless and in the window.
 // The window cases need a display: run under xvfb-run (make bench does).
+//
+// Figures (release build, x_realtime with x_cpu beside it, a shared machine under load):
+// mission 1 960x (cpu 1020x), the campaign 795x (cpu 825x); before headless frames left
+// unheard renderers' culling to be asked for, mission 1 650x (cpu 690x), the campaign 550x
+// (cpu 565x).
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"

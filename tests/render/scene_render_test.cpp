@@ -32,10 +32,28 @@ public:
     void OnBecameInvisible() override { heard.push_back("invisible"); }
 };
 
+// Hears one of the two messages only.
+class GoneProbe : public MonoBehaviour {
+    LS_OBJECT(GoneProbe, MonoBehaviour)
+public:
+    void OnBecameInvisible() override {}
+};
+
+// A script with no ear for visibility.
+class Deaf : public MonoBehaviour {
+    LS_OBJECT(Deaf, MonoBehaviour)
+public:
+    void Update() override {}
+};
+
 }  // namespace
 
 LS_REGISTER(VisibilityProbe)
 void VisibilityProbe::Reflect(TypeBuilder<VisibilityProbe>& t) { t.base<MonoBehaviour>(); }
+LS_REGISTER(GoneProbe)
+void GoneProbe::Reflect(TypeBuilder<GoneProbe>& t) { t.base<MonoBehaviour>(); }
+LS_REGISTER(Deaf)
+void Deaf::Reflect(TypeBuilder<Deaf>& t) { t.base<MonoBehaviour>(); }
 
 namespace {
 
@@ -109,6 +127,103 @@ TEST_F(HeadlessRender, SwitchingARendererOffWhileSeenMakesItInvisibleOnce) {
     box->GetComponent<MeshRenderer>()->SetEnabled(true);
     Frame();
     EXPECT_EQ(probe->heard, (std::vector<std::string>{"visible", "invisible", "visible"}));
+}
+
+// Renderers no component hears are culled only when asked: the answer is the same as a
+// frame's culling would give, through every kind of change.
+TEST_F(HeadlessRender, UnheardRenderersAnswerIsVisibleAsCullingWould) {
+    GameObject* box = Primitive("Box", "Cube", {0, 0, 10});
+    auto* mr = box->GetComponent<MeshRenderer>();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"in front", [] {}, true},
+        {"behind the camera", [&] { box->transform()->SetPosition({0, 0, -10}); }, false},
+        {"back in front", [&] { box->transform()->SetPosition({0, 0, 10}); }, true},
+        {"beyond the far plane", [&] { box->transform()->SetPosition({0, 0, cam->farClipPlane + 50}); }, false},
+        {"far to the side", [&] { box->transform()->SetPosition({400, 0, 10}); }, false},
+        {"a layer the camera hides", [&] {
+             box->transform()->SetPosition({0, 0, 10});
+             box->layer = 8;
+             cam->cullingMask = ~(1 << 8);
+         }, false},
+        {"the layer shown again", [&] { cam->cullingMask = -1; }, true},
+        {"camera turned away", [&] { cam->transform->SetRotation(Quaternion::Euler(0, 180, 0)); }, false},
+        {"camera turned back", [&] { cam->transform->SetRotation(Quaternion::identity); }, true},
+        {"no camera", [&] { cam->SetEnabled(false); }, false},
+        {"camera back", [&] { cam->SetEnabled(true); }, true},
+        {"renderer off", [&] { mr->SetEnabled(false); }, false},
+        {"renderer on", [&] { mr->SetEnabled(true); }, true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Frame();
+        Frame();  // the second frame is the one left open
+        EXPECT_EQ(mr->isVisible(), c.visible) << c.what;
+        EXPECT_EQ(Renderer::visibleCount(), c.visible ? 1 : 0) << c.what;
+    }
+}
+
+// A component that starts hearing takes over from what the last frame saw: no message for a
+// renderer that was seen already, and the change after it is heard.
+TEST_F(HeadlessRender, AHearerAddedLaterHearsOnlyRealChanges) {
+    GameObject* box = Primitive("Box", "Cube", {0, 0, 10});
+    Frame();
+    Frame();
+    auto* probe = box->AddComponent<VisibilityProbe>();
+    Frame();
+    EXPECT_TRUE(probe->heard.empty()) << "it was seen before it was heard";
+    box->transform()->SetPosition({0, 0, -10});
+    Frame();
+    EXPECT_EQ(probe->heard, std::vector<std::string>{"invisible"});
+    // Without a hearer again, the renderer is still answered right.
+    Object::Destroy(probe);
+    Frame();
+    box->transform()->SetPosition({0, 0, 10});
+    Frame();
+    Frame();
+    EXPECT_TRUE(box->GetComponent<MeshRenderer>()->isVisible());
+}
+
+// A hearer added between frames to a seen renderer that is then switched off hears it go.
+TEST_F(HeadlessRender, SwitchingOffAfterAHearerCameHearsInvisible) {
+    GameObject* box = Primitive("Box", "Cube", {0, 0, 10});
+    Frame();
+    Frame();
+    auto* probe = box->AddComponent<VisibilityProbe>();
+    box->GetComponent<MeshRenderer>()->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(probe->heard, std::vector<std::string>{"invisible"});
+}
+
+// Which objects are culled every frame: those with a component of a type that overrides
+// either message, through adding, copying and removing components.
+TEST_F(HeadlessRender, AnObjectHearsVisibilityWhileAComponentOverridesAMessage) {
+    const struct {
+        const TypeInfo& type;
+        bool hears;
+    } types[] = {
+        {VisibilityProbe::StaticType(), true}, {GoneProbe::StaticType(), true}, {Deaf::StaticType(), false},
+        {MeshRenderer::StaticType(), false},   {Camera::StaticType(), false},
+    };
+    for (const auto& t : types) {
+        EXPECT_EQ(t.type.hearsVisibility, t.hears) << t.type.name;
+        auto* go = new GameObject("Object");
+        go->AddComponent(t.type);
+        EXPECT_EQ(go->hearsVisibility(), t.hears) << t.type.name;
+        GameObject* copy = Object::Instantiate(go);
+        EXPECT_EQ(copy->hearsVisibility(), t.hears) << t.type.name << " copied";
+    }
+    auto* go = new GameObject("Two");
+    auto* first = go->AddComponent<GoneProbe>();
+    go->AddComponent<VisibilityProbe>();
+    Object::DestroyImmediate(first);
+    EXPECT_TRUE(go->hearsVisibility()) << "one hearer is left";
+    Object::DestroyImmediate(go->GetComponent<VisibilityProbe>());
+    EXPECT_FALSE(go->hearsVisibility());
 }
 
 TEST_F(HeadlessRender, AMeshlessRendererIsNeverVisibleAndTheNameIsLoggedOnce) {

@@ -250,8 +250,9 @@ void Animation::Advance(float dt) {
         const unsigned id = s.playId_;
         s.time = to;
         s.fresh_ = false;
-        // Clips on their way out do not call their events any more.
-        if (!s.stopWhenFaded_ && to >= from) {
+        // Clips on their way out do not call their events any more. Without events there is
+        // no callback to build.
+        if (!s.stopWhenFaded_ && to >= from && !s.clip->events.empty()) {
             FireEvents(gameObject, *s.clip, mode, from, to, fresh,
                        [&] { return bool(self) && s.playId_ == id && s.enabled; });
             if (!self) return;

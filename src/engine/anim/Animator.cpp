@@ -223,7 +223,8 @@ void Animator::Advance(float dt) {
         const float from = time;
         time += step * s.speed;
         const bool wasFresh = std::exchange(fresh, false);
-        if (!s.clip || time < from) return true;
+        // No events: nothing can change under it (and no callback is built, each frame).
+        if (!s.clip || time < from || s.clip->events.empty()) return true;
         const unsigned epoch = epoch_;
         FireEvents(gameObject, *s.clip, s.clip->wrapMode, from, time, wasFresh,
                    [&] { return bool(self) && epoch_ == epoch; });

@@ -105,6 +105,10 @@ void AnimationPlayer::OnDisable() {
 
 void ApplyClips(Transform* root, const std::vector<ClipWeight>& clips) {
     std::vector<Blend> blends;
+    std::size_t tracks = 0;
+    for (const ClipWeight& cw : clips)
+        if (cw.clip) tracks += cw.clip->tracks.size();
+    blends.reserve(tracks);
     for (const ClipWeight& cw : clips) {
         if (!cw.clip || cw.weight <= 0.0f) continue;
         for (const ClipTrack& track : cw.clip->tracks) {

@@ -58,6 +58,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     c->gameObject = this;
     c->transform = transform_;
     components_.push_back(c);
+    if (type.hearsVisibility) ++visibilityHearers_;
     World::Get().ComponentAdded(c);
     return c;
 }

@@ -42,6 +42,8 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     const std::vector<Component*>& components() const { return components_; }
+    // Some component here overrides OnBecameVisible or OnBecameInvisible.
+    bool hearsVisibility() const { return visibilityHearers_ > 0; }
 
     // Named methods on every component of this object (and, upwards, of its parents).
     void SendMessage(std::string_view method, const Variant& arg = {},
@@ -74,6 +76,7 @@ private:
 
     Transform* transform_ = nullptr;
     std::vector<Component*> components_;  // owned; components_[0] is the transform
+    int visibilityHearers_ = 0;           // components whose type hears visibility
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;      // true once live in an active scene and all parents active

@@ -427,7 +427,9 @@ void World::DestroyComponentNow(Component* c) {
     if (!alive) return;
     Purge(c);
     auto& list = c->gameObject->components_;
+    const auto before = list.size();
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    if (list.size() != before && c->type().hearsVisibility) --c->gameObject->visibilityHearers_;
     delete c;
 }
 

@@ -36,6 +36,17 @@ bool OverridesStart() {
 }
 
 template <class T>
+bool OverridesVisibility() {
+    if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
+        using Plain = void (MonoBehaviour::*)();
+        return !std::is_same_v<decltype(&T::OnBecameVisible), Plain> ||
+               !std::is_same_v<decltype(&T::OnBecameInvisible), Plain>;
+    } else {
+        return false;
+    }
+}
+
+template <class T>
 const TypeInfo& BuildType(const char* name) {
     static TypeInfo info;
     info.name = name;
@@ -48,6 +59,7 @@ const TypeInfo& BuildType(const char* name) {
     T::Reflect(builder);
     info.phases = PhasesOf<T>();
     info.hasStart = OverridesStart<T>();
+    info.hearsVisibility = OverridesVisibility<T>();
     TypeRegistry::Add(info);
     return info;
 }

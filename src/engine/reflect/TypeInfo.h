@@ -55,6 +55,7 @@ struct TypeInfo {
     bool isAbstract = false;
     uint32_t phases = 0;
     bool hasStart = true;       // overrides Start; without it and without phases nothing is queued
+    bool hearsVisibility = false;  // overrides OnBecameVisible or OnBecameInvisible
     Component* (*create)() = nullptr;
     std::vector<FieldInfo> fields;     // own fields only; walk `base` for inherited ones
     std::vector<MethodInfo> methods;   // own methods only

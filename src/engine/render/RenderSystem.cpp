@@ -207,10 +207,19 @@ public:
     void Render() override;
     void ReleaseGpu();
 
+    // True when some view of the last frame sees the renderer as it stands now.
+    bool SeenByLastViews(const Renderer& r) const;
+
     int drawCalls = 0;
     long triangles = 0;
-    int visible = 0;
     bool frameDrawn = false;
+    // The last frame, and its views kept for the renderers left to be worked out when asked.
+    uint32_t serial = 0;
+    struct View {
+        Camera::ViewVolume volume;
+        int cullingMask;
+    };
+    std::vector<View> views;
     std::function<void()> overlay;
     Target frame;
 
@@ -295,6 +304,9 @@ void RenderSystem::Render() {
     const std::vector<Renderer*> all = renderers();
     for (Renderer* r : all) {
         r->seenThisFrame_ = false;
+        // Left open last frame and heard from now on: settled as it stood then, so what this
+        // frame finds is heard as a change or not.
+        if (r->askFrame_ != 0 && r->gameObject->hearsVisibility()) r->Settle();
         World::Guard(r, "Simulate", [&] { r->Simulate(dt); });
     }
 
@@ -316,15 +328,36 @@ void RenderSystem::Render() {
         Bounds bounds;
         int state = 0;  // 0 not asked yet, 1 has a box, -1 has none
     };
+    // Headless, nothing but the visibility messages needs the culling of a frame: a renderer
+    // no component of its object hears is left to be worked out when asked (isVisible), from
+    // the views kept below. Its first frame after it is switched on is culled all the same, so
+    // a missing mesh is reported as a drawn frame would.
+    // Counted over every render system, so a renderer left by an earlier one never matches.
+    static uint32_t frames = 0;
+    uint32_t next = ++frames;
+    if (next == 0) next = ++frames;
     std::vector<Candidate> candidates;
     candidates.reserve(all.size());
-    for (Renderer* r : all)
-        if (r->isActiveAndEnabled()) candidates.push_back({r, {}});
+    for (Renderer* r : all) {
+        if (!r->isActiveAndEnabled()) continue;
+        const bool leave = !draw && r->culledSinceEnabled_ && !r->gameObject->hearsVisibility();
+        if (leave) {
+            r->askFrame_ = next;
+            continue;
+        }
+        // Left open last frame (a window opened since): settled from last frame's views.
+        if (r->askFrame_ != 0) r->Settle();
+        r->culledSinceEnabled_ = true;
+        candidates.push_back({r, {}});
+    }
+    serial = next;
+    views.clear();
     std::vector<Item> items;
     for (Camera* cam : Camera::allCameras()) {
         const Rect px = cam->pixelRect();
         if (px.width < 1 || px.height < 1) continue;
         const Camera::ViewVolume view = cam->viewVolume();
+        views.push_back({view, cam->cullingMask});
         items.clear();
         for (Candidate& c : candidates) {
             Renderer* r = c.renderer;
@@ -381,10 +414,9 @@ void RenderSystem::SendVisibility() {
     for (auto& g : gone)
         if (g && !g->destroyPending()) notify(g.get(), false);
 
-    visible = 0;
     std::vector<Ref<Renderer>> changed;
     for (Renderer* r : renderers()) {
-        if (r->seenThisFrame_) ++visible;
+        if (r->askFrame_ != 0) continue;  // worked out when asked
         if (r->seenThisFrame_ != r->visible_) {
             r->visible_ = r->seenThisFrame_;
             changed.emplace_back(r);
@@ -392,6 +424,20 @@ void RenderSystem::SendVisibility() {
     }
     for (auto& r : changed)
         if (r && !r->destroyPending()) notify(r->gameObject, r->visible_);
+}
+
+bool RenderSystem::SeenByLastViews(const Renderer& r) const {
+    const int layer = r.gameObject->layer;
+    if (layer < 0 || layer >= 32) return false;
+    Bounds bounds;
+    bool known = false;
+    for (const View& v : views) {
+        if ((v.cullingMask & (1 << layer)) == 0) continue;
+        if (!known && !r.GetWorldBounds(bounds)) return false;
+        known = true;
+        if (v.volume.Sees(bounds)) return true;
+    }
+    return false;
 }
 
 const Material& RenderSystem::Shown(const Material& m) {
@@ -701,14 +747,29 @@ void RenderSystem::ApplyFilters(Camera& cam, const Rect& px) {
 
 // --- Renderer: the component side ---
 
-void Renderer::OnEnable() { renderers().push_back(this); }
+void Renderer::OnEnable() {
+    renderers().push_back(this);
+    culledSinceEnabled_ = false;
+}
 
 void Renderer::OnDisable() {
     auto& v = renderers();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    // Left open with no one to hear it: only a component added since can tell.
+    if (askFrame_ != 0) {
+        if (gameObject->hearsVisibility()) Settle();
+        askFrame_ = 0;
+    }
     if (visible_) pendingInvisible().emplace_back(gameObject);
     visible_ = false;
     seenThisFrame_ = false;
+}
+
+void Renderer::Settle() const {
+    const uint32_t frame = askFrame_;
+    askFrame_ = 0;
+    // Left at an older frame: it has not been among the frame's renderers since.
+    visible_ = sys && frame == sys->serial && sys->SeenByLastViews(*this);
 }
 
 const std::vector<Renderer*>& Renderer::enabledRenderers() { return renderers(); }
@@ -732,7 +793,12 @@ void Renderer::Uninstall() {
 bool Renderer::installed() { return sys != nullptr; }
 int Renderer::drawCalls() { return sys ? sys->drawCalls : 0; }
 long Renderer::trianglesDrawn() { return sys ? sys->triangles : 0; }
-int Renderer::visibleCount() { return sys ? sys->visible : 0; }
+int Renderer::visibleCount() {
+    if (!sys) return 0;
+    int n = 0;
+    for (Renderer* r : renderers()) n += r->isVisible();
+    return n;
+}
 
 void Renderer::SetOverlayDrawer(std::function<void()> draw) {
     Install();

@@ -6,7 +6,10 @@
 // LateUpdate: the enabled cameras in depth order, then the UI overlay (SetOverlayDrawer),
 // then OnGUI through World::RunGUI. Without a window nothing touches OpenGL, but particles,
 // trails, culling and OnBecameVisible/OnBecameInvisible still run each frame, so headless and
-// windowed runs of a script see the same game state.
+// windowed runs of a script see the same game state. Headless, culling runs each frame only
+// for the renderers whose objects hear those messages; the others answer isVisible() when
+// asked.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,8 +30,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Seen by some camera in the last drawn frame.
-    bool isVisible() const { return visible_; }
+    // Seen by some camera in the last drawn frame. Headless, a renderer no component of its
+    // object hears the visibility of is worked out only when asked, against the views of the
+    // last frame.
+    bool isVisible() const {
+        if (askFrame_ != 0) Settle();
+        return visible_;
+    }
     // World-space box for culling; false when there is nothing to draw.
     virtual bool GetWorldBounds(Bounds& out) const = 0;
     // A mesh drawn with the object's transform, or null.
@@ -59,8 +67,13 @@ public:
 
 private:
     friend class RenderSystem;
-    bool visible_ = false;
+    // Works out a visibility left open (askFrame_) from the views it was left for.
+    void Settle() const;
+    mutable bool visible_ = false;
     bool seenThisFrame_ = false;
+    // The frame whose visibility of this renderer is worked out when asked; 0: visible_ holds it.
+    mutable uint32_t askFrame_ = 0;
+    bool culledSinceEnabled_ = false;
 };
 
 }  // namespace engine

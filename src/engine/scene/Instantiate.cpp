@@ -68,6 +68,7 @@ struct Instantiator::CopyJob {
             copy->enabledFlag_ = c->enabledFlag_;
             CopyFields(type, copy, c);
             dst->components_.push_back(copy);
+            if (type.hearsVisibility) ++dst->visibilityHearers_;
             Copied(c, copy, type);
         }
         auto& kids = src->transform_->children_;

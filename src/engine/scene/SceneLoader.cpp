@@ -64,8 +64,13 @@ void SceneBuilder::Warn(int line, const std::string& message) {
     messages_.push_back({line, display_ + ":" + std::to_string(line) + ": " + message});
 }
 
+std::string SceneBuilder::Context() const {
+    if (!contextKey_ || !contextType_) return {};
+    return "field " + Quoted(*contextKey_) + " of " + contextType_->name + ": ";
+}
+
 bool SceneBuilder::Fail(const json::Value& at, const std::string& message) {
-    return FailAt(at.line(), context_ + message);
+    return FailAt(at.line(), Context() + message);
 }
 
 std::vector<std::string> SceneBuilder::messages() const {
@@ -444,9 +449,11 @@ void SceneBuilder::FillOne(const FieldJob& job) {
             FailAt(m.line, "unknown field " + Quoted(m.key) + " of " + job.type->name);
             continue;
         }
-        context_ = "field " + Quoted(m.key) + " of " + job.type->name + ": ";
+        contextKey_ = &m.key;
+        contextType_ = job.type;
         f->codec->read(f->address(target), m.value, *this);
-        context_.clear();
+        contextKey_ = nullptr;
+        contextType_ = nullptr;
     }
     if (job.kind == JobKind::Transform) {
         // The fields were written behind the transform's back: drop its cached world values.
@@ -495,13 +502,13 @@ void SceneBuilder::RequestRef(const json::Value& v, const TypeInfo& target, void
     }
     if (!go) go = static_cast<GameObject*>(ResolveId(id, v, problem));
     if (!go) {
-        Warn(v.line(), context_ + problem + " (the reference stays empty)");
+        Warn(v.line(), Context() + problem + " (the reference stays empty)");
         return;
     }
     Object* picked = PickTarget(go, target);
     if (!picked) {
         if (!target.isComponent) Fail(v, "a " + target.name + " cannot be referred to by object");
-        else Warn(v.line(), context_ + Quoted(go->name) + " has no " + target.name + " (the reference stays empty)");
+        else Warn(v.line(), Context() + Quoted(go->name) + " has no " + target.name + " (the reference stays empty)");
         return;
     }
     assign(field, picked);

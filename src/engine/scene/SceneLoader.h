@@ -138,7 +138,11 @@ private:
         std::string text;
     };
     std::vector<Message> messages_;
-    std::string context_;  // "field \"speed\" of EnemyAI: " while a field is read
+    // The field being read, for messages ("field \"speed\" of EnemyAI: "): put into words
+    // only when one is written.
+    const std::string* contextKey_ = nullptr;
+    const TypeInfo* contextType_ = nullptr;
+    std::string Context() const;
 
     std::vector<Pending> stack_;       // objects still to create, next one at the back
     std::vector<FieldJob> jobs_;       // fields still to read, in file order
