@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/NavMesh.h"
 #include "engine/physics/NavMeshAgent.h"
 
 namespace engine {
@@ -346,6 +347,15 @@ void PhysicsWorld::Leave(Rigidbody* rb) {
 
 void PhysicsWorld::AddAgent(NavMeshAgent* a) {
     if (std::find(agents_.begin(), agents_.end(), a) == agents_.end()) agents_.push_back(a);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+NavMesh& PhysicsWorld::NavMeshFor(const NavAgentShape& shape) {
+    auto it = std::find_if(navMeshes_.begin(), navMeshes_.end(), [&](const auto& m) { return m->shape() == shape; });
+    if (it == navMeshes_.end()) it = navMeshes_.insert(navMeshes_.end(), std::make_unique<NavMesh>(shape));
+    (*it)->Update(*this);
+    return **it;
 }
 
 void PhysicsWorld::RemoveAgent(NavMeshAgent* a) { agents_.erase(std::remove(agents_.begin(), agents_.end(), a), agents_.end()); }

@@ -16,6 +16,8 @@
 namespace engine {
 
 class NavMeshAgent;
+class NavMesh;
+struct NavAgentShape;
 class CharacterController;
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
@@ -76,6 +78,16 @@ public:
     // `version`, into `out`; false when that is too long ago to tell (then anything may have
     // changed).
     bool StaticChangesSince(unsigned version, std::vector<Box>& out) const;
+    // Calls `f` with the collision object of every static solid collider (the agents' world).
+    template <class F>
+    void ForEachStaticSolid(F&& f) const {
+        for (const Collider* c : standalone_)
+            if (c->kind_ == Collider::Kind::Static && !c->isTrigger && c->object_) f(*c->object_);
+    }
+    // The navigation mesh for agents of that shape, made on first use and brought up to the
+    // static colliders on every call.
+    NavMesh& NavMeshFor(const NavAgentShape& shape);
+    const std::vector<NavMeshAgent*>& agents() const { return agents_; }
 
     static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
     static bool Accepts(const btCollisionObject* o, const QueryFilter& f);
@@ -85,6 +97,8 @@ public:
 
     void BeginFrame() override;
     void FixedStep() override;
+
+    ~PhysicsWorld() override;
 
 private:
     PhysicsWorld();
@@ -113,6 +127,7 @@ private:
     std::vector<Collider*> standalone_;  // every collider with its own collision object
     std::vector<Rigidbody*> bodies_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<std::unique_ptr<NavMesh>> navMeshes_;
     unsigned staticVersion_ = 1;
     // The latest static changes, oldest first: the version each one made and where it was.
     struct StaticChange {
