@@ -178,6 +178,7 @@ void BM_NavMeshBuild(benchmark::State& state) {
     for (auto _ : state) {
         NavMesh mesh(shape);
         mesh.Update(PhysicsWorld::Get());
+        mesh.BuildArea(-61, -61, 61, 61);
         tiles = mesh.tileCount();
         benchmark::DoNotOptimize(tiles);
     }
@@ -187,11 +188,13 @@ void BM_NavMeshBuild(benchmark::State& state) {
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
 
 // A wall put up (and taken down again) in the yard: the tiles it reaches are built again.
+// Only putting it up is timed.
 void BM_NavMeshRebuildAfterAWall(benchmark::State& state) {
     Lcg rng;
     Yard(rng);
     const NavAgentShape shape{0.35f, 1.9f, 0.4f, 45.0f};
     NavMesh& mesh = PhysicsWorld::Get().NavMeshFor(shape);
+    mesh.BuildArea(-61, -61, 61, 61);
     const int before = mesh.tilesBuilt();
     for (auto _ : state) {
         state.PauseTiming();
@@ -199,9 +202,11 @@ void BM_NavMeshRebuildAfterAWall(benchmark::State& state) {
         PhysicsWorld::Get().Flush();
         state.ResumeTiming();
         mesh.Update(PhysicsWorld::Get());
+        mesh.BuildArea(-61, -61, 61, 61);
         state.PauseTiming();
         Object::DestroyImmediate(wall);
         mesh.Update(PhysicsWorld::Get());
+        mesh.BuildArea(-61, -61, 61, 61);
         state.ResumeTiming();
     }
     state.counters["tiles_per_change"] = float(mesh.tilesBuilt() - before) / float(2 * state.iterations());

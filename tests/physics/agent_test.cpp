@@ -285,34 +285,54 @@ TEST_F(Crowd, ManySentToOnePointStopAroundIt) {
     }
 }
 
-// The mesh is built once and a static change builds only the tiles it reaches again.
-TEST_F(PhysicsTest, NavMeshBuildsOnceAndRebuildsOnlyTouchedTiles) {
-    Floor(40.0f);
+// Tiles are built when a query first comes near them, once; a static change builds again only
+// the built tiles it reaches.
+TEST_F(PhysicsTest, NavMeshBuildsTilesOnceWhereNeededAndAgainWhereChanged) {
+    Floor(60.0f);
     // A body no other test uses, so the mesh is new here.
     const NavAgentShape shape{0.45f, 1.7f, 0.3f, 40.0f};
     NavMesh& mesh = PhysicsWorld::Get().NavMeshFor(shape);
-    const int all = mesh.tilesBuilt();
-    EXPECT_GT(all, 16);
-    EXPECT_EQ(mesh.tileCount(), all);
-    EXPECT_EQ(&PhysicsWorld::Get().NavMeshFor(shape), &mesh);
-    EXPECT_EQ(mesh.tilesBuilt(), all) << "nothing changed, nothing built";
+    EXPECT_EQ(mesh.tilesBuilt(), 0) << "nothing built before a query";
 
     std::vector<Vector3> corners;
     bool reached = false;
     ASSERT_TRUE(mesh.FindPath({0, 0, 0}, {10, 0, 0}, corners, reached));
     EXPECT_TRUE(reached);
     EXPECT_EQ(corners.size(), 1u);
+    const int first = mesh.tilesBuilt();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 100) << "the tiles round the path, not the 120 m floor's";
+    EXPECT_EQ(mesh.tileCount(), first);
+    EXPECT_EQ(&PhysicsWorld::Get().NavMeshFor(shape), &mesh);
+    ASSERT_TRUE(mesh.FindPath({10, 0, 0}, {0, 0, 0}, corners, reached));
+    EXPECT_EQ(mesh.tilesBuilt(), first) << "nothing changed, nothing built";
 
+    // The tiles the wall reaches go at once and come back with the next query.
     Box("Wall", {5, 1, 0}, {1, 2, 10});
     PhysicsWorld::Get().NavMeshFor(shape);
-    EXPECT_GT(mesh.tilesBuilt(), all);
-    EXPECT_LE(mesh.tilesBuilt() - all, 9) << "a wall 10 m long reaches a few tiles, not the map";
+    EXPECT_LT(mesh.tileCount(), first);
     ASSERT_TRUE(mesh.FindPath({0, 0, 0}, {10, 0, 0}, corners, reached));
+    EXPECT_GT(mesh.tilesBuilt(), first);
+    EXPECT_LE(mesh.tilesBuilt() - first, 6) << "a wall 10 m long reaches a few tiles, not all built";
+    EXPECT_EQ(mesh.tileCount(), first);
     EXPECT_TRUE(reached);
     EXPECT_GE(corners.size(), 3u) << "round the wall";
     float length = Vector3::Distance({0, 0, 0}, corners[0]);
     for (std::size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
     EXPECT_GT(length, 14.0f);
+
+    // A person's hit box stands still until the person walks: it blocks nothing and builds
+    // nothing.
+    const int before = mesh.tilesBuilt();
+    GameObject* person = Object("Person", {2, 0, 0});
+    person->AddComponent<NavMeshAgent>();
+    BoxCollider* torso = Box("Torso", {2, 1, 0}, {3, 2, 3});
+    torso->transform->SetParent(person->transform(), true);
+    PhysicsWorld::Get().NavMeshFor(shape);
+    EXPECT_EQ(mesh.tilesBuilt(), before);
+    Vector3 onMesh;
+    ASSERT_TRUE(mesh.Nearest({2, 0, 0}, 0.1f, 1.0f, onMesh));
+    EXPECT_NEAR(onMesh.x, 2.0f, 0.01f);
 }
 
 }  // namespace phystest

@@ -22,6 +22,8 @@ constexpr int kQueryNodes = 4096;
 // Polygon references hold the tile and the polygon in 22 bits (Detour keeps at least ten for
 // its salt): the more tiles, the fewer polygons each may have.
 constexpr int kRefBits = 22;
+// How far round the straight line between its ends a path may go before its tiles are built.
+constexpr float kPathMargin = 8.0f;
 
 // Collects a concave shape's triangles (in the shape's own space).
 struct TriangleSink final : btTriangleCallback {
@@ -115,7 +117,7 @@ struct NavMesh::Geometry {
     void Gather(const PhysicsWorld& world, float loX, float loZ, float hiX, float hiZ) {
         const bool all = loX > hiX;
         std::vector<btVector3> world_;
-        world.ForEachStaticSolid([&](const btCollisionObject& o) {
+        world.ForEachFixedSolid([&](const btCollisionObject& o) {
             btVector3 lo, hi;
             o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
             if (!all && (hi.x() < loX || lo.x() > hiX || hi.z() < loZ || lo.z() > hiZ)) return;
@@ -151,11 +153,11 @@ NavMesh::NavMesh(const NavAgentShape& shape) : key_(shape), shape_(shape), filte
     shape_.height = std::max(shape_.height, 0.1f);
     shape_.climb = std::max(shape_.climb, 0.0f);
     shape_.slope = std::clamp(shape_.slope, 0.0f, 89.0f);
-    // Cells of half the body's radius keep narrow gaps honest without making big maps
-    // expensive; heights at half that.
-    cs_ = std::clamp(shape_.radius / 2.0f, 0.15f, 0.4f);
-    ch_ = std::min(cs_ * 0.5f, std::max(shape_.climb, 0.05f) / 2.0f);
-    borderCells_ = int(std::ceil(shape_.radius / cs_)) + 3;
+    // Cells as wide as the body's radius (the grid's size): finer ones cost a city map seconds.
+    // Heights fine enough to tell the step it climbs.
+    cs_ = std::clamp(shape_.radius, 0.2f, 0.5f);
+    ch_ = std::min(cs_ * 0.5f, std::max(shape_.climb, 0.05f) / 4.0f);
+    borderCells_ = int(std::ceil(shape_.radius / cs_ - 1e-3f)) + 3;
 }
 
 NavMesh::~NavMesh() = default;
@@ -173,14 +175,15 @@ int NavMesh::tileCount() const {
 
 void NavMesh::Update(PhysicsWorld& world) {
     world.Flush();
-    if (!built_) {
-        BuildAll(world);
+    world_ = &world;
+    if (!made_) {
+        Reset(world);
         return;
     }
     if (world.staticVersion() == version_) return;
     std::vector<PhysicsWorld::Box> changed;
-    if (!world.StaticChangesSince(version_, changed)) {
-        BuildAll(world);
+    if (!world.StaticChangesSince(version_, changed, true)) {
+        Reset(world);
         return;
     }
     // A change reaches the tiles whose border it overlaps.
@@ -192,56 +195,62 @@ void NavMesh::Update(PhysicsWorld& world) {
         // New ground outside the tiles there is room for, or higher or lower than the mesh
         // reaches: start again.
         if (!inside || b.min.y < minY_ || b.max.y > maxY_) {
-            BuildAll(world);
+            Reset(world);
             return;
         }
     }
-    for (const PhysicsWorld::Box& b : changed) {
-        BuildTiles(world, int(std::floor((b.min.x - reach) / tw)), int(std::floor((b.min.z - reach) / tw)),
-                   int(std::floor((b.max.x + reach) / tw)), int(std::floor((b.max.z + reach) / tw)));
-    }
     version_ = world.staticVersion();
+    // The tiles it reaches go, to be built again when a query next comes near (a whole scene
+    // leaving costs nothing, many changes to one tile build it once).
+    for (const PhysicsWorld::Box& b : changed) {
+        const int x0 = int(std::floor((b.min.x - reach) / tw)), x1 = int(std::floor((b.max.x + reach) / tw));
+        const int z0 = int(std::floor((b.min.z - reach) / tw)), z1 = int(std::floor((b.max.z + reach) / tw));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                if (Built(x, z)) {
+                    mesh_->removeTile(mesh_->getTileRefAt(x, z, 0), nullptr, nullptr);
+                    Built(x, z) = 0;
+                }
+    }
 }
 
-void NavMesh::BuildAll(PhysicsWorld& world) {
-    const auto start = std::chrono::steady_clock::now();
-    built_ = true;
+void NavMesh::Reset(PhysicsWorld& world) {
+    made_ = true;
     version_ = world.staticVersion();
     mesh_.reset();
     query_.reset();
-    Geometry geometry;
-    geometry.Gather(world, 1.0f, 1.0f, 0.0f, 0.0f);
+    built_.clear();
     tx1_ = tx0_ - 1;
-    if (geometry.count() == 0) return;
-
-    float loX = geometry.box[0], loZ = geometry.box[1], hiX = geometry.box[2], hiZ = geometry.box[3];
-    for (std::size_t i = 0; i < geometry.count(); ++i) {
-        loX = std::min(loX, geometry.box[4 * i]);
-        loZ = std::min(loZ, geometry.box[4 * i + 1]);
-        hiX = std::max(hiX, geometry.box[4 * i + 2]);
-        hiZ = std::max(hiZ, geometry.box[4 * i + 3]);
-    }
+    // The bounds of everything there is to walk on.
+    bool any = false;
+    btVector3 lo, hi;
+    world.ForEachFixedSolid([&](const btCollisionObject& o) {
+        btVector3 a, b;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), a, b);
+        if (!any) lo = a, hi = b;
+        lo.setMin(a);
+        hi.setMax(b);
+        any = true;
+    });
+    if (!any) return;
     // Bigger tiles on bigger maps, so the tile count fits the polygon references.
     tileCells_ = 64;
     for (;;) {
         const float tw = TileWidth();
-        tx0_ = int(std::floor(loX / tw));
-        tx1_ = int(std::floor(hiX / tw));
-        tz0_ = int(std::floor(loZ / tw));
-        tz1_ = int(std::floor(hiZ / tw));
+        tx0_ = int(std::floor(float(lo.x()) / tw));
+        tx1_ = int(std::floor(float(hi.x()) / tw));
+        tz0_ = int(std::floor(float(lo.z()) / tw));
+        tz1_ = int(std::floor(float(hi.z()) / tw));
         if ((tx1_ - tx0_ + 1) * (tz1_ - tz0_ + 1) <= 1 << 12 || tileCells_ >= 1024) break;
         tileCells_ *= 2;
     }
     // Room above and below for what may be built later within reason.
-    minY_ = geometry.minY - 10.0f;
-    maxY_ = geometry.maxY + 10.0f + shape_.height;
+    minY_ = float(lo.y()) - 10.0f;
+    maxY_ = float(hi.y()) + 10.0f + shape_.height;
 
     const int tiles = (tx1_ - tx0_ + 1) * (tz1_ - tz0_ + 1);
     const int tileBits = std::max(1, int(std::ceil(std::log2(double(tiles)))));
     dtNavMeshParams params{};
-    params.orig[0] = 0.0f;
-    params.orig[1] = 0.0f;
-    params.orig[2] = 0.0f;
     params.tileWidth = TileWidth();
     params.tileHeight = TileWidth();
     params.maxTiles = 1 << tileBits;
@@ -251,46 +260,46 @@ void NavMesh::BuildAll(PhysicsWorld& world) {
     if (!mesh_ || dtStatusFailed(mesh_->init(&params)) || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
         mesh_.reset();
         query_.reset();
+        tx1_ = tx0_ - 1;
         return;
     }
-
-    // Each triangle goes to the tiles whose border it overlaps.
-    const float tw = TileWidth(), reach = float(borderCells_) * cs_;
-    const int across = tx1_ - tx0_ + 1;
-    std::vector<std::vector<int>> perTile(static_cast<std::size_t>(tiles));
-    for (std::size_t i = 0; i < geometry.count(); ++i) {
-        const float* b = &geometry.box[4 * i];
-        const int x0 = std::max(tx0_, int(std::floor((b[0] - reach) / tw))), x1 = std::min(tx1_, int(std::floor((b[2] + reach) / tw)));
-        const int z0 = std::max(tz0_, int(std::floor((b[1] - reach) / tw))), z1 = std::min(tz1_, int(std::floor((b[3] + reach) / tw)));
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) perTile[std::size_t((z - tz0_) * across + (x - tx0_))].push_back(int(i));
-    }
-    for (int z = tz0_; z <= tz1_; ++z)
-        for (int x = tx0_; x <= tx1_; ++x) {
-            const auto& list = perTile[std::size_t((z - tz0_) * across + (x - tx0_))];
-            if (!list.empty()) BuildTile(geometry, list, x, z);
-        }
-    buildSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    built_.assign(std::size_t(tiles), 0);
 }
 
-void NavMesh::BuildTiles(PhysicsWorld& world, int x0, int z0, int x1, int z1) {
-    if (!mesh_) return;
+void NavMesh::BuildArea(float loX, float loZ, float hiX, float hiZ) {
+    const float tw = TileWidth();
+    BuildTiles(int(std::floor(loX / tw)), int(std::floor(loZ / tw)), int(std::floor(hiX / tw)), int(std::floor(hiZ / tw)));
+}
+
+void NavMesh::BuildTiles(int x0, int z0, int x1, int z1) {
+    if (!mesh_ || !world_) return;
+    x0 = std::max(x0, tx0_);
+    z0 = std::max(z0, tz0_);
+    x1 = std::min(x1, tx1_);
+    z1 = std::min(z1, tz1_);
+    std::vector<std::pair<int, int>> todo;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            if (!Built(x, z)) todo.push_back({x, z});
+    if (todo.empty()) return;
     const auto start = std::chrono::steady_clock::now();
     const float tw = TileWidth(), reach = float(borderCells_) * cs_;
     Geometry geometry;
-    geometry.Gather(world, float(x0) * tw - reach, float(z0) * tw - reach, float(x1 + 1) * tw + reach,
+    geometry.Gather(*world_, float(x0) * tw - reach, float(z0) * tw - reach, float(x1 + 1) * tw + reach,
                     float(z1 + 1) * tw + reach);
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            const float lo[2] = {float(x) * tw - reach, float(z) * tw - reach};
-            const float hi[2] = {float(x + 1) * tw + reach, float(z + 1) * tw + reach};
-            std::vector<int> list;
-            for (std::size_t i = 0; i < geometry.count(); ++i) {
-                const float* b = &geometry.box[4 * i];
-                if (b[2] >= lo[0] && b[0] <= hi[0] && b[3] >= lo[1] && b[1] <= hi[1]) list.push_back(int(i));
-            }
-            BuildTile(geometry, list, x, z);
-        }
+    const int across = x1 - x0 + 1;
+    std::vector<std::vector<int>> perTile(std::size_t(across * (z1 - z0 + 1)));
+    for (std::size_t i = 0; i < geometry.count(); ++i) {
+        const float* b = &geometry.box[4 * i];
+        const int bx0 = std::max(x0, int(std::floor((b[0] - reach) / tw))), bx1 = std::min(x1, int(std::floor((b[2] + reach) / tw)));
+        const int bz0 = std::max(z0, int(std::floor((b[1] - reach) / tw))), bz1 = std::min(z1, int(std::floor((b[3] + reach) / tw)));
+        for (int z = bz0; z <= bz1; ++z)
+            for (int x = bx0; x <= bx1; ++x) perTile[std::size_t((z - z0) * across + (x - x0))].push_back(int(i));
+    }
+    for (auto [x, z] : todo) {
+        BuildTile(geometry, perTile[std::size_t((z - z0) * across + (x - x0))], x, z);
+        Built(x, z) = 1;
+    }
     buildSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -303,9 +312,9 @@ void NavMesh::BuildTile(const Geometry& geometry, const std::vector<int>& triang
     cfg.cs = cs_;
     cfg.ch = ch_;
     cfg.walkableSlopeAngle = shape_.slope;
-    cfg.walkableHeight = int(std::ceil(shape_.height / ch_));
-    cfg.walkableClimb = int(std::floor(shape_.climb / ch_));
-    cfg.walkableRadius = int(std::ceil(shape_.radius / cs_));
+    cfg.walkableHeight = int(std::ceil(shape_.height / ch_ - 1e-3f));
+    cfg.walkableClimb = int(std::floor(shape_.climb / ch_ + 1e-3f));
+    cfg.walkableRadius = int(std::ceil(shape_.radius / cs_ - 1e-3f));
     cfg.maxEdgeLen = int(12.0f / cs_);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
@@ -356,8 +365,9 @@ void NavMesh::BuildTile(const Geometry& geometry, const std::vector<int>& triang
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *p.solid);
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid, *p.chf)) return;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *p.chf)) return;
-    if (!rcBuildDistanceField(&ctx, *p.chf)) return;
-    if (!rcBuildRegions(&ctx, *p.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return;
+    // Monotone regions: a little more polygons than watershed ones, built in a fraction of the
+    // time (no distance field).
+    if (!rcBuildRegionsMonotone(&ctx, *p.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return;
     if (!rcBuildContours(&ctx, *p.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *p.contours)) return;
     if (p.contours->nconts == 0) return;
     if (!rcBuildPolyMesh(&ctx, *p.contours, cfg.maxVertsPerPoly, *p.poly)) return;
@@ -395,7 +405,8 @@ void NavMesh::BuildTile(const Geometry& geometry, const std::vector<int>& triang
     if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
 }
 
-bool NavMesh::Nearest(Vector3 p, float reach, float up, Vector3& out) const {
+bool NavMesh::Nearest(Vector3 p, float reach, float up, Vector3& out) {
+    BuildArea(p.x - reach, p.z - reach, p.x + reach, p.z + reach);
     if (!query_) return false;
     const float centre[3] = {p.x, p.y, p.z};
     const float extents[3] = {reach, up, reach};
@@ -407,6 +418,21 @@ bool NavMesh::Nearest(Vector3 p, float reach, float up, Vector3& out) const {
 }
 
 bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, bool& reached) {
+    corners.clear();
+    reached = false;
+    // The tiles round both ends and between them, with room to go round what is in the way.
+    // A path that falls short looks again over a wider area.
+    const float margin = kPathMargin + 0.25f * Vector3::Distance(from, to);
+    for (float wider : {1.0f, 4.0f}) {
+        BuildArea(std::min(from.x, to.x) - margin * wider, std::min(from.z, to.z) - margin * wider,
+                  std::max(from.x, to.x) + margin * wider, std::max(from.z, to.z) + margin * wider);
+        if (!FindPathOnBuilt(from, to, corners, reached)) return false;
+        if (reached) break;
+    }
+    return true;
+}
+
+bool NavMesh::FindPathOnBuilt(Vector3 from, Vector3 to, std::vector<Vector3>& corners, bool& reached) {
     corners.clear();
     reached = false;
     if (!query_) return false;
@@ -456,7 +482,10 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, 
     return true;
 }
 
-Vector3 NavMesh::Slide(Vector3 from, Vector3 to) const {
+Vector3 NavMesh::Slide(Vector3 from, Vector3 to) {
+    const float reach = std::max(2.0f * shape_.radius, 1.0f);
+    BuildArea(std::min(from.x, to.x) - reach, std::min(from.z, to.z) - reach, std::max(from.x, to.x) + reach,
+              std::max(from.z, to.z) + reach);
     if (!query_) return from;
     const float centre[3] = {from.x, from.y, from.z};
     const float extents[3] = {std::max(2.0f * shape_.radius, 1.0f), 2.0f, std::max(2.0f * shape_.radius, 1.0f)};

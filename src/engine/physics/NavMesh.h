@@ -1,8 +1,10 @@
 #pragma once
 // A navigation mesh over the physics world's static solid colliders (Recast builds it, Detour
-// answers the queries). One mesh serves every agent of one body size; it is built in square
-// tiles on first use, and the tiles a static change touches are built again before the next
-// query. Internal to engine/physics: agents reach it through PhysicsWorld::NavMeshFor.
+// answers the queries). One mesh serves every agent of one body size. It is made of square
+// tiles, each built the first time a query comes near it; the tiles a static change reaches
+// are dropped and built again the same way. Colliders on objects that walk (under a
+// navigation agent) are left out. Internal to engine/physics: agents reach it through
+// PhysicsWorld::NavMeshFor.
 #include <memory>
 #include <vector>
 
@@ -43,19 +45,25 @@ public:
     // ground.
     bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, bool& reached);
     // The walkable point nearest `p` within `reach` sideways and `up` up or down.
-    bool Nearest(Vector3 p, float reach, float up, Vector3& out) const;
+    bool Nearest(Vector3 p, float reach, float up, Vector3& out);
     // From `from` (on the mesh) as far towards `to` as the mesh lets one slide.
-    Vector3 Slide(Vector3 from, Vector3 to) const;
+    Vector3 Slide(Vector3 from, Vector3 to);
+    // Builds the tiles over that part of the ground plane not built yet.
+    void BuildArea(float loX, float loZ, float hiX, float hiZ);
 
     // What the last builds cost, for the benchmarks.
-    int tileCount() const;
-    int tilesBuilt() const { return tilesBuilt_; }  // since the mesh was made
+    int tileCount() const;  // tiles with walkable ground
+    int tilesBuilt() const { return tilesBuilt_; }  // builds since the mesh was made
     double buildSeconds() const { return buildSeconds_; }  // all the building so far
 
 private:
     struct Geometry;
-    void BuildAll(PhysicsWorld& world);
-    void BuildTiles(PhysicsWorld& world, int x0, int z0, int x1, int z1);
+    // Starts again from the world's colliders with no tile built.
+    void Reset(PhysicsWorld& world);
+    bool FindPathOnBuilt(Vector3 from, Vector3 to, std::vector<Vector3>& corners, bool& reached);
+    // Builds the tiles in that range not built yet.
+    void BuildTiles(int x0, int z0, int x1, int z1);
+    char& Built(int tx, int tz) { return built_[std::size_t((tz - tz0_) * (tx1_ - tx0_ + 1) + (tx - tx0_))]; }
     void BuildTile(const Geometry& geometry, const std::vector<int>& triangles, int tx, int tz);
     float TileWidth() const;
 
@@ -65,7 +73,9 @@ private:
     int borderCells_ = 0;
     float minY_ = 0.0f, maxY_ = 0.0f;
     int tx0_ = 0, tz0_ = 0, tx1_ = -1, tz1_ = -1;  // the tiles the mesh has room for
-    bool built_ = false;
+    bool made_ = false;
+    std::vector<char> built_;  // per tile of the range, row by row
+    PhysicsWorld* world_ = nullptr;
     unsigned version_ = 0;  // the static world it was built from
     struct MeshDeleter {
         void operator()(dtNavMesh* m) const;

@@ -77,12 +77,15 @@ public:
     // The world boxes of the static colliders that joined, left or started moving since
     // `version`, into `out`; false when that is too long ago to tell (then anything may have
     // changed).
-    bool StaticChangesSince(unsigned version, std::vector<Box>& out) const;
-    // Calls `f` with the collision object of every static solid collider (the agents' world).
+    // `fixedOnly` leaves out triggers and the colliders on objects that walk (under a navigation
+    // agent): those stand still only until their agent moves.
+    bool StaticChangesSince(unsigned version, std::vector<Box>& out, bool fixedOnly = false) const;
+    // Calls `f` with the collision object of every static solid collider not on an object that
+    // walks (the navigation mesh's world).
     template <class F>
-    void ForEachStaticSolid(F&& f) const {
+    void ForEachFixedSolid(F&& f) const {
         for (const Collider* c : standalone_)
-            if (c->kind_ == Collider::Kind::Static && !c->isTrigger && c->object_) f(*c->object_);
+            if (c->kind_ == Collider::Kind::Static && !c->isTrigger && !c->carried_ && c->object_) f(*c->object_);
     }
     // The navigation mesh for agents of that shape, made on first use and brought up to the
     // static colliders on every call.
@@ -133,6 +136,7 @@ private:
     struct StaticChange {
         unsigned version;
         Box box;
+        bool passable;  // a trigger, or on an object that walks
     };
     std::vector<StaticChange> staticChanges_;
     void StaticChanged(const Collider* c);
