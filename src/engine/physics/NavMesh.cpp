@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -271,7 +272,22 @@ void NavMesh::BuildArea(float loX, float loZ, float hiX, float hiZ) {
     BuildTiles(int(std::floor(loX / tw)), int(std::floor(loZ / tw)), int(std::floor(hiX / tw)), int(std::floor(hiZ / tw)));
 }
 
-void NavMesh::BuildTiles(int x0, int z0, int x1, int z1) {
+void NavMesh::BuildCorridor(Vector3 from, Vector3 to, float margin) {
+    const float tw = TileWidth();
+    // Tiles whose centre lies within the margin (and half a tile's diagonal) of the segment.
+    const float ax = from.x, az = from.z, dx = to.x - from.x, dz = to.z - from.z;
+    const float length2 = dx * dx + dz * dz, reach = margin + tw * 0.7072f;
+    BuildTiles(int(std::floor((std::min(from.x, to.x) - margin) / tw)), int(std::floor((std::min(from.z, to.z) - margin) / tw)),
+               int(std::floor((std::max(from.x, to.x) + margin) / tw)), int(std::floor((std::max(from.z, to.z) + margin) / tw)),
+               [&](int x, int z) {
+                   const float cx = (float(x) + 0.5f) * tw, cz = (float(z) + 0.5f) * tw;
+                   const float t = length2 > 0.0f ? std::clamp(((cx - ax) * dx + (cz - az) * dz) / length2, 0.0f, 1.0f) : 0.0f;
+                   const float ex = ax + dx * t - cx, ez = az + dz * t - cz;
+                   return ex * ex + ez * ez <= reach * reach;
+               });
+}
+
+void NavMesh::BuildTiles(int x0, int z0, int x1, int z1, const std::function<bool(int, int)>& wanted) {
     if (!mesh_ || !world_) return;
     x0 = std::max(x0, tx0_);
     z0 = std::max(z0, tz0_);
@@ -280,7 +296,7 @@ void NavMesh::BuildTiles(int x0, int z0, int x1, int z1) {
     std::vector<std::pair<int, int>> todo;
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x)
-            if (!Built(x, z)) todo.push_back({x, z});
+            if (!Built(x, z) && (!wanted || wanted(x, z))) todo.push_back({x, z});
     if (todo.empty()) return;
     const auto start = std::chrono::steady_clock::now();
     const float tw = TileWidth(), reach = float(borderCells_) * cs_;
@@ -323,8 +339,6 @@ void NavMesh::BuildTile(const Geometry& geometry, const std::vector<int>& triang
     cfg.tileSize = tileCells_;
     cfg.borderSize = borderCells_;
     cfg.width = cfg.height = tileCells_ + 2 * borderCells_;
-    cfg.detailSampleDist = cs_ * 6.0f;
-    cfg.detailSampleMaxError = ch_;
     const float tw = TileWidth();
     cfg.bmin[0] = float(tx) * tw - float(borderCells_) * cs_;
     cfg.bmin[1] = minY_;
@@ -346,22 +360,20 @@ void NavMesh::BuildTile(const Geometry& geometry, const std::vector<int>& triang
         rcCompactHeightfield* chf = rcAllocCompactHeightfield();
         rcContourSet* contours = rcAllocContourSet();
         rcPolyMesh* poly = rcAllocPolyMesh();
-        rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
         ~Parts() {
             rcFreeHeightField(solid);
             rcFreeCompactHeightfield(chf);
             rcFreeContourSet(contours);
             rcFreePolyMesh(poly);
-            rcFreePolyMeshDetail(detail);
         }
     } p;
-    if (!p.solid || !p.chf || !p.contours || !p.poly || !p.detail) return;
+    if (!p.solid || !p.chf || !p.contours || !p.poly) return;
     if (!rcCreateHeightfield(&ctx, *p.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return;
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geometry.verts.data(), nv, tris.data(), nt, areas.data());
     if (!rcRasterizeTriangles(&ctx, geometry.verts.data(), nv, tris.data(), areas.data(), nt, *p.solid, cfg.walkableClimb))
         return;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *p.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid);
+    // No ledge filter: erosion keeps the body off drops as it keeps it off walls.
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *p.solid);
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid, *p.chf)) return;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *p.chf)) return;
@@ -371,7 +383,6 @@ void NavMesh::BuildTile(const Geometry& geometry, const std::vector<int>& triang
     if (!rcBuildContours(&ctx, *p.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *p.contours)) return;
     if (p.contours->nconts == 0) return;
     if (!rcBuildPolyMesh(&ctx, *p.contours, cfg.maxVertsPerPoly, *p.poly)) return;
-    if (!rcBuildPolyMeshDetail(&ctx, *p.poly, *p.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *p.detail)) return;
     if (p.poly->npolys == 0 || p.poly->npolys > mesh_->getParams()->maxPolys) return;
     for (int i = 0; i < p.poly->npolys; ++i) p.poly->flags[i] = p.poly->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
@@ -383,11 +394,8 @@ void NavMesh::BuildTile(const Geometry& geometry, const std::vector<int>& triang
     params.polyFlags = p.poly->flags;
     params.polyCount = p.poly->npolys;
     params.nvp = p.poly->nvp;
-    params.detailMeshes = p.detail->meshes;
-    params.detailVerts = p.detail->verts;
-    params.detailVertsCount = p.detail->nverts;
-    params.detailTris = p.detail->tris;
-    params.detailTriCount = p.detail->ntris;
+    // No detail mesh: agents take their height from the ground under them, so the polygons'
+    // own heights are enough.
     params.walkableHeight = shape_.height;
     params.walkableRadius = shape_.radius;
     params.walkableClimb = shape_.climb;
@@ -424,8 +432,7 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, 
     // A path that falls short looks again over a wider area.
     const float margin = kPathMargin + 0.25f * Vector3::Distance(from, to);
     for (float wider : {1.0f, 4.0f}) {
-        BuildArea(std::min(from.x, to.x) - margin * wider, std::min(from.z, to.z) - margin * wider,
-                  std::max(from.x, to.x) + margin * wider, std::max(from.z, to.z) + margin * wider);
+        BuildCorridor(from, to, margin * wider);
         if (!FindPathOnBuilt(from, to, corners, reached)) return false;
         if (reached) break;
     }

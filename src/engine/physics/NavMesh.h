@@ -5,6 +5,7 @@
 // are dropped and built again the same way. Colliders on objects that walk (under a
 // navigation agent) are left out. Internal to engine/physics: agents reach it through
 // PhysicsWorld::NavMeshFor.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,8 +62,10 @@ private:
     // Starts again from the world's colliders with no tile built.
     void Reset(PhysicsWorld& world);
     bool FindPathOnBuilt(Vector3 from, Vector3 to, std::vector<Vector3>& corners, bool& reached);
-    // Builds the tiles in that range not built yet.
-    void BuildTiles(int x0, int z0, int x1, int z1);
+    // Builds the tiles in that range not built yet (those `wanted` says, when given).
+    void BuildTiles(int x0, int z0, int x1, int z1, const std::function<bool(int, int)>& wanted = {});
+    // Builds the tiles within `margin` of the segment on the ground plane.
+    void BuildCorridor(Vector3 from, Vector3 to, float margin);
     char& Built(int tx, int tz) { return built_[std::size_t((tz - tz0_) * (tx1_ - tx0_ + 1) + (tx - tx0_))]; }
     void BuildTile(const Geometry& geometry, const std::vector<int>& triangles, int tx, int tz);
     float TileWidth() const;
