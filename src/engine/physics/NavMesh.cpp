@@ -430,8 +430,8 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, 
     reached = false;
     // The tiles round both ends and between them, with room to go round what is in the way.
     // A path that falls short looks again over a wider area.
-    const float margin = kPathMargin + 0.25f * Vector3::Distance(from, to);
-    for (float wider : {1.0f, 4.0f}) {
+    const float margin = kPathMargin + 0.1f * Vector3::Distance(from, to);
+    for (float wider : {1.0f, 4.0f, 16.0f}) {
         BuildCorridor(from, to, margin * wider);
         if (!FindPathOnBuilt(from, to, corners, reached)) return false;
         if (reached) break;

@@ -407,7 +407,8 @@ void NavMeshAgent::Step(float dt) {
         }
     }
     if (planner == Planner::NavMesh && KeepApart(start, feet, heading, std::max(newSpeed, speed) * dt)) {
-        // Someone stands on the end: as near as the crowd lets it come is there.
+        // One sent to the same place stands there already: as near as the crowd lets it come
+        // is there.
         if (corners_.size() <= 1) corners_.clear();
     }
     bool found;
