@@ -1,6 +1,7 @@
 // The City and Forest missions ("CityModeGamePlay", "ForestModeGamePlay") in three measures:
 //  - a level won by its driver script, headless: game seconds per wall second ("x_realtime"),
-//    beside the goal of 500x;
+//    beside the goal of 500x, with the agents on the navigation mesh and, in the "Grid" cases,
+//    on the probed grid;
 //  - the load of each scene, from the start of the load to the end of the first frame,
 //    headless and in the window, beside the Sea "GamePlay" load (argument 0 City, 1 Forest,
 //    2 GamePlay);
@@ -25,6 +26,7 @@
 #include "BenchPlay.h"
 #include "core/PrefsKeys.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/NavMeshAgent.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -46,8 +48,17 @@ void BM_CityLevelScripted(benchmark::State& state) {
 void BM_ForestLevelScripted(benchmark::State& state) {
     PlayScripted(state, {"forest_level0_win.play", "ForestModeGamePlay", 0, 0});
 }
+void OnGrid(benchmark::State& state, void (*play)(benchmark::State&)) {
+    engine::NavMeshAgent::planner = engine::NavMeshAgent::Planner::Grid;
+    play(state);
+    engine::NavMeshAgent::planner = engine::NavMeshAgent::Planner::NavMesh;
+}
+void BM_CityLevelScriptedGrid(benchmark::State& state) { OnGrid(state, BM_CityLevelScripted); }
+void BM_ForestLevelScriptedGrid(benchmark::State& state) { OnGrid(state, BM_ForestLevelScripted); }
 BENCHMARK(BM_CityLevelScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ForestLevelScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CityLevelScriptedGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ForestLevelScriptedGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 const char* const kScenes[] = {"CityModeGamePlay", "ForestModeGamePlay", "GamePlay"};
 

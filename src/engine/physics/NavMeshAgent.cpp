@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Queries.h"
 #include "engine/reflect/Register.h"
@@ -130,7 +131,65 @@ void NavMeshAgent::ForgetChangedCells(const PhysicsWorld& world) {
     }
 }
 
-bool NavMeshAgent::Plan() {
+bool NavMeshAgent::Plan() { return planner == Planner::Grid ? PlanOnGrid() : PlanOnMesh(); }
+
+NavAgentShape NavMeshAgent::Shape() const { return {radius, height, stepHeight, maxSlope}; }
+
+bool NavMeshAgent::PlanOnMesh() {
+    corners_.clear();
+    PhysicsWorld& world = PhysicsWorld::Get();
+    NavMesh& mesh = world.NavMeshFor(Shape());
+    staticVersion_ = world.staticVersion();
+    const Vector3 feet = transform->position() + Vector3::down * baseOffset;
+    bool reached = false;
+    if (!mesh.FindPath(feet, destination_, corners_, reached)) return false;
+    if (reached) {
+        bool found;
+        Vector3 end = destination_;
+        end.y = GroundBelow(destination_, found);
+        if (!found) end.y = corners_.back().y;
+        corners_.back() = end;
+    }
+    pathEnd_ = corners_.back();
+    return true;
+}
+
+bool NavMeshAgent::KeepApart(Vector3 from, Vector3& feet, Vector3 heading, float most) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    Vector3 push = Vector3::zero;
+    bool onEnd = false;
+    for (const NavMeshAgent* other : world.agents()) {
+        if (other == this) continue;
+        const Vector3 o = other->transform->position() + Vector3::down * other->baseOffset;
+        if (std::fabs(o.y - feet.y) >= std::max(height, other->height)) continue;
+        const float need = std::max(radius, 0.05f) + std::max(other->radius, 0.05f);
+        const Vector3 d = Flat(feet - o);
+        const float dist = d.magnitude();
+        if (dist >= need) continue;
+        const Vector3 away = dist > 1e-4f ? d / dist : -heading;
+        push += away * (need - dist);
+        // One in the way ahead is also passed sideways, so two walking at each other do not
+        // stand still: on the side one is already on, to the right when it is dead ahead.
+        const float ahead = -Vector3::Dot(away, heading);
+        if (ahead > 0.0f) {
+            Vector3 side{heading.z, 0.0f, -heading.x};
+            if (Vector3::Dot(away, side) < -1e-3f) side = -side;
+            push += side * ((need - dist) * ahead);
+        }
+        // One sent to the same place that stopped there: this one has arrived as well.
+        if (other->hasDestination_ && other->corners_.empty() && Vector3::Distance(Flat(other->pathEnd_), Flat(pathEnd_)) < need)
+            onEnd = true;
+    }
+    if (push.sqrMagnitude() == 0.0f) return false;
+    // No jumps: what this step walked into is undone, a crowd that stood on one spot spreads
+    // out at walking pace.
+    const float length = push.magnitude(), limit = most + Flat(feet - from).magnitude();
+    if (length > limit) push *= limit / length;
+    feet = world.NavMeshFor(Shape()).Slide(from, feet + push);
+    return onEnd;
+}
+
+bool NavMeshAgent::PlanOnGrid() {
     corners_.clear();
     PhysicsWorld& world = PhysicsWorld::Get();
     world.Flush();  // colliders waiting to join would change the static world under the grid
@@ -260,7 +319,8 @@ bool NavMeshAgent::Plan() {
 // --- the agent ---
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
-    const bool near = hasDestination_ && !corners_.empty() && Vector3::Distance(Flat(target), Flat(pathEnd_)) < cellSize_ &&
+    // Planning on the mesh is cheap enough to do again each time.
+    const bool near = planner == Planner::Grid && hasDestination_ && !corners_.empty() && Vector3::Distance(Flat(target), Flat(pathEnd_)) < cellSize_ &&
                       PhysicsWorld::Get().staticVersion() == staticVersion_;
     destination_ = target;
     hasDestination_ = true;
@@ -318,6 +378,7 @@ void NavMeshAgent::Step(float dt) {
     }
     const float current = velocity_.magnitude();
     Vector3 feet = transform->position() + Vector3::down * baseOffset;
+    const Vector3 start = feet;
     const float remaining = remainingDistance();
     if (remaining <= std::max(stoppingDistance, 1e-3f)) {
         corners_.clear();
@@ -344,6 +405,11 @@ void NavMeshAgent::Step(float dt) {
             feet += heading * budget;
             budget = 0.0f;
         }
+    }
+    if (planner == Planner::NavMesh && KeepApart(start, feet, heading, std::max(newSpeed, speed) * dt)) {
+        // One sent to the same place stands there already: as near as the crowd lets it come
+        // is there.
+        if (corners_.size() <= 1) corners_.clear();
     }
     bool found;
     const float ground = GroundBelow(feet, found);

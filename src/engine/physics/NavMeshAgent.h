@@ -1,9 +1,11 @@
 #pragma once
-// An agent that walks over the ground to a destination around static obstacles. There is no
-// baked navigation mesh: each agent probes a grid of cells around itself on demand (a ray down
-// for the ground, an overlap test for obstacles), runs A* over it and follows the straightened
-// path. Only static solid colliders block; bodies, controllers, triggers and anything that
-// moves do not. The agent moves in the physics step.
+// An agent that walks over the ground to a destination around static obstacles. Only static
+// solid colliders block; bodies, controllers, triggers and anything that moves do not. Two
+// planners answer: a navigation mesh built from the static colliders (shared by every agent
+// of one body size; agents on it also keep out of each other's way), or a grid each agent
+// probes around itself on demand (a ray down for the ground, an overlap test for obstacles)
+// and searches with A*. Either way the agent follows the straightened path in the physics
+// step.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -14,10 +16,15 @@
 namespace engine {
 
 class PhysicsWorld;
+struct NavAgentShape;
 
 class NavMeshAgent : public Behaviour {
     LS_OBJECT(NavMeshAgent, Behaviour)
 public:
+    enum class Planner { NavMesh, Grid };
+    // For every agent of the world; set before agents plan.
+    static inline Planner planner = Planner::NavMesh;
+
     float speed = 3.5f;
     float angularSpeed = 120.0f;  // degrees per second
     float acceleration = 8.0f;
@@ -66,6 +73,12 @@ private:
     void CellOf(Vector3 p, int& i, int& j) const;
     Vector3 CellCenter(int i, int j) const;
     bool Plan();
+    bool PlanOnGrid();
+    bool PlanOnMesh();
+    NavAgentShape Shape() const;
+    // Keeps a moving agent out of the bodies of the others; true when it runs into one that
+    // arrived where this one is going.
+    bool KeepApart(Vector3 from, Vector3& feet, Vector3 heading, float most);
     // Drops the probes a static change since the last plan may have made wrong.
     void ForgetChangedCells(const PhysicsWorld& world);
     bool Straight(Vector3 a, Vector3 b);

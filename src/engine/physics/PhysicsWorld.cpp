@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/NavMesh.h"
 #include "engine/physics/NavMeshAgent.h"
 
 namespace engine {
@@ -171,6 +172,7 @@ void PhysicsWorld::BuildStandalone(Collider* c) {
     const bool moving = c->kind_ == Collider::Kind::Moving || c->attachedRigidbody() ||
                         c->type().IsA(CharacterController::StaticType());
     c->kind_ = moving ? Collider::Kind::Moving : Collider::Kind::Static;
+    c->carried_ = c->GetComponentInParent<NavMeshAgent>() != nullptr;
     auto* o = new btCollisionObject();
     o->setCollisionShape(c->shape_);
     o->setUserPointer(c);
@@ -198,15 +200,15 @@ void PhysicsWorld::StaticChanged(const Collider* c) {
     // Enough for the agents that plan between two frames; an agent further behind forgets all.
     constexpr std::size_t kKept = 256;
     if (staticChanges_.size() == kKept) staticChanges_.erase(staticChanges_.begin());
-    staticChanges_.push_back({staticVersion_, {FromBt(lo), FromBt(hi)}});
+    staticChanges_.push_back({staticVersion_, {FromBt(lo), FromBt(hi)}, c->carried_ || c->isTrigger});
 }
 
-bool PhysicsWorld::StaticChangesSince(unsigned version, std::vector<Box>& out) const {
+bool PhysicsWorld::StaticChangesSince(unsigned version, std::vector<Box>& out, bool fixedOnly) const {
     if (version == staticVersion_) return true;
     // Every version after `version` must still be in the list.
     if (staticChanges_.empty() || staticChanges_.front().version > version + 1) return false;
     for (const StaticChange& change : staticChanges_)
-        if (change.version > version) out.push_back(change.box);
+        if (change.version > version && !(fixedOnly && change.passable)) out.push_back(change.box);
     return true;
 }
 
@@ -346,6 +348,15 @@ void PhysicsWorld::Leave(Rigidbody* rb) {
 
 void PhysicsWorld::AddAgent(NavMeshAgent* a) {
     if (std::find(agents_.begin(), agents_.end(), a) == agents_.end()) agents_.push_back(a);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+NavMesh& PhysicsWorld::NavMeshFor(const NavAgentShape& shape) {
+    auto it = std::find_if(navMeshes_.begin(), navMeshes_.end(), [&](const auto& m) { return m->shape() == shape; });
+    if (it == navMeshes_.end()) it = navMeshes_.insert(navMeshes_.end(), std::make_unique<NavMesh>(shape));
+    (*it)->Update(*this);
+    return **it;
 }
 
 void PhysicsWorld::RemoveAgent(NavMeshAgent* a) { agents_.erase(std::remove(agents_.begin(), agents_.end(), a), agents_.end()); }

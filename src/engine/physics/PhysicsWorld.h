@@ -16,6 +16,8 @@
 namespace engine {
 
 class NavMeshAgent;
+class NavMesh;
+struct NavAgentShape;
 class CharacterController;
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
@@ -75,7 +77,20 @@ public:
     // The world boxes of the static colliders that joined, left or started moving since
     // `version`, into `out`; false when that is too long ago to tell (then anything may have
     // changed).
-    bool StaticChangesSince(unsigned version, std::vector<Box>& out) const;
+    // `fixedOnly` leaves out triggers and the colliders on objects that walk (under a navigation
+    // agent): those stand still only until their agent moves.
+    bool StaticChangesSince(unsigned version, std::vector<Box>& out, bool fixedOnly = false) const;
+    // Calls `f` with the collision object of every static solid collider not on an object that
+    // walks (the navigation mesh's world).
+    template <class F>
+    void ForEachFixedSolid(F&& f) const {
+        for (const Collider* c : standalone_)
+            if (c->kind_ == Collider::Kind::Static && !c->isTrigger && !c->carried_ && c->object_) f(*c->object_);
+    }
+    // The navigation mesh for agents of that shape, made on first use and brought up to the
+    // static colliders on every call.
+    NavMesh& NavMeshFor(const NavAgentShape& shape);
+    const std::vector<NavMeshAgent*>& agents() const { return agents_; }
 
     static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
     static bool Accepts(const btCollisionObject* o, const QueryFilter& f);
@@ -85,6 +100,8 @@ public:
 
     void BeginFrame() override;
     void FixedStep() override;
+
+    ~PhysicsWorld() override;
 
 private:
     PhysicsWorld();
@@ -113,11 +130,13 @@ private:
     std::vector<Collider*> standalone_;  // every collider with its own collision object
     std::vector<Rigidbody*> bodies_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<std::unique_ptr<NavMesh>> navMeshes_;
     unsigned staticVersion_ = 1;
     // The latest static changes, oldest first: the version each one made and where it was.
     struct StaticChange {
         unsigned version;
         Box box;
+        bool passable;  // a trigger, or on an object that walks
     };
     std::vector<StaticChange> staticChanges_;
     void StaticChanged(const Collider* c);
