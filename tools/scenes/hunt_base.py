@@ -488,8 +488,11 @@ def _routes(world):
         for g, points in enumerate(groups):
             oid = "route%d_%d" % (s, g)
             ids.append(oid)
-            kids.append(obj("Route %d" % (g + 1), oid=oid, components=[{"type": "WaypointGroup"}], children=[
-                obj("P%d" % (k + 1), pos=list(p)) for k, p in enumerate(points)]))
+            # The group stands on its first point: the spawn manager puts its soldier there.
+            first = points[0]
+            kids.append(obj("Route %d" % (g + 1), oid=oid, pos=list(first), components=[{"type": "WaypointGroup"}],
+                            children=[obj("P%d" % (k + 1), pos=[p[i] - first[i] for i in range(3)])
+                                      for k, p in enumerate(points)]))
         sets.append(ids)
         objects.append(obj("Route Set %d" % s, children=kids))
     return objects, sets

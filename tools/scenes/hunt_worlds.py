@@ -8,30 +8,14 @@ along them (every leg a straight walk down a lane), and the player starts at the
 the wall, looking down a lane at the routes nearest to them. The blocks' props are the cover
 that lets the player close in on a patrol.
 
-Heights: the ground's top is y = 0; waypoints lie on it; a player start is where the
-commando's origin stands (1 above the ground, as its capsule is 2 high).
+Heights: the ground's top is y = 0; waypoints and player starts (the commando's feet) lie on it.
 """
 import math
 import random
-from dataclasses import dataclass
-from typing import Optional
 
 from scenelib import obj, part
 
-try:  # the mission rig owns the record once it is there
-    from hunt_base import World  # noqa: F401
-except ImportError:
-    @dataclass
-    class World:
-        name: str
-        lighting: dict
-        objects: list
-        player_starts: list
-        route_sets: list
-        bounds: tuple
-        manager: str
-        terrorist: str
-        music: Optional[str] = None
+from hunt_base import World
 
 HALF = 40.0
 LANES = [-36.0, -18.0, 0.0, 18.0, 36.0]
@@ -365,7 +349,12 @@ def aztec_pyramid(name, cx, cz, rng, pal):
     top = tiers * 1.6
     kids += [box("Shrine", [0, top + 1.1, 0], [3.0, 2.2, 3.0], shade(stone, 0.85)),
              box("Shrine Door", [0, top + 0.8, -1.52], [1.0, 1.6, 0.06], "#1E1A14", collider=False),
-             box("Stairs", [0, top / 2, -6.0], [2.4, top, 1.0], shade(stone, 1.1), rot=[-40, 0, 0], collider=False)]
+]
+    # The stair up the south face: a step on each ledge.
+    for i in range(1, tiers + 1):
+        s = 12.5 - (i - 1) * 2.8
+        kids.append(box("Step %d" % i, [0, 0.8 + (i - 1) * 1.6, -s / 2 - 0.02], [2.4, 1.6, 0.06], shade(stone, 1.15),
+                        collider=False))
     return [group(name, [cx, 0, cz], kids, rot=[0, rng.choice([0, 90, 180, 270]), 0])]
 
 
@@ -551,12 +540,18 @@ def segments():
     return out
 
 
+def on_stretch(s, x, z):
+    (x0, z0), (x1, z1) = s
+    return min(x0, x1) <= x <= max(x0, x1) and min(z0, z1) <= z <= max(z0, z1)
+
+
 def route_sets(seed):
     """Four sets of patrol groups. A set's first groups are the stretches of the lane its own
     player start looks down (the early levels spawn there, in view but not at arm's length),
     then the stretches nearest that start; the rest are spread over the map."""
     rng = random.Random(seed * 7 + 3)
-    stretches = segments()
+    # No set patrols the stretch a player start stands on: a soldier must not appear at arm's length.
+    open_stretches = [s for s in segments() if not any(on_stretch(s, x, z) for x, z, _ in STARTS)]
     sets = []
     for k in range(4):
         sx, sz, yaw = STARTS[k]
@@ -568,8 +563,8 @@ def route_sets(seed):
             mx, mz = (x0 + x1) / 2 - sx, (z0 + z1) / 2 - sz
             dist = math.hypot(mx, mz)
             ahead = abs(mx * fz - mz * fx) < 0.1 and mx * fx + mz * fz > 0
-            return (dist < 10, not ahead, dist)
-        ordered = sorted(stretches, key=key)
+            return (not ahead, dist)
+        ordered = sorted(open_stretches, key=key)
         near, rest = ordered[:6], ordered[6:]
         rng.shuffle(rest)
         chosen = near + rest[:GROUPS_PER_SET - 6]
@@ -593,9 +588,10 @@ def build(name):
     rng = random.Random(theme["seed"])
     pal = theme["pal"]
     rot, intensity, colour = theme["sun"]
+    lighting = dict(theme["lighting"], sun={"rotation": rot, "intensity": intensity, "color": colour},
+                    camera=theme["lighting"]["skyColor"])
+    lighting.pop("type")
     objects = ["The " + theme["look"] + ": ground, lanes and the wall round the map."]
-    objects.append(obj("Sun", rot=rot, components=[{"type": "Light", "lightType": "Directional",
-                                                       "intensity": intensity, "color": colour}]))
     objects += ground_and_walls(pal)
     objects.append("The blocks between the lanes: everything solid stands inside one.")
     kinds = theme["kinds"]
@@ -605,10 +601,10 @@ def build(name):
             objects += kind("Block %d%d" % (i, j), cx, cz, rng, pal)
     objects.append("Far scenery outside the wall.")
     objects += backdrop(theme["backdrop"], pal, rng)
-    starts = [(float(x), 1.0, float(z), float(yaw)) for x, z, yaw in STARTS]
-    return World(name=name, lighting=dict(theme["lighting"]), objects=objects, player_starts=starts,
+    starts = [(float(x), 0.0, float(z), float(yaw)) for x, z, yaw in STARTS]
+    return World(name=name, lighting=lighting, objects=objects, player_starts=starts,
                  route_sets=route_sets(theme["seed"]), bounds=(-HALF, -HALF, HALF, HALF), manager=theme["manager"],
-                 terrorist=TERRORIST, music=theme["music"])
+                 terrorist=TERRORIST, music=theme["music"], comment=theme["look"])
 
 
 WORLDS = {name: build(name) for name in MAP_NAMES}
