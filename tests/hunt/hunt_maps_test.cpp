@@ -88,6 +88,7 @@ protected:
         return out;
     }
     void Load() {
+        LevelSelection_Script::loadedLevelName = GetParam();  // as the map selection leaves it
         ASSERT_TRUE(SceneManager::LoadSceneNow(GetParam())) << Complaints();
         Physics::SyncTransforms();
     }
@@ -115,11 +116,15 @@ protected:
             if (std::string b = Blocker(feet + Vector3::up * h, 0.4f); !b.empty()) return b;
         return "";
     }
+    // The scenery's top under the point (people standing there do not count).
     static bool GroundAt(Vector3 feet, float& y) {
-        RaycastHit hit;
-        if (!Physics::Raycast(feet + Vector3::up * 3.0f, Vector3::down, hit, 6.0f)) return false;
-        y = hit.point.y;
-        return hit.normal.y > 0.9f;
+        const RaycastHit* top = nullptr;
+        const auto hits = Physics::RaycastAll(feet + Vector3::up * 3.0f, Vector3::down, 6.0f);
+        for (const RaycastHit& hit : hits)
+            if (Scenery(hit.collider) && (!top || hit.distance < top->distance)) top = &hit;
+        if (!top) return false;
+        y = top->point.y;
+        return top->normal.y > 0.9f;
     }
     // The first piece of scenery on the straight line, or "".
     static std::string InTheWay(Vector3 a, Vector3 b) {
@@ -170,8 +175,12 @@ TEST_P(HuntMap, LoadsWithTheMissionWiredAndPlaysQuietly) {
     auto* ai = static_cast<AI*>(soldiers[0]);
     EXPECT_EQ(ai->waypointGroup.get(), m->enemiesWaypoints[0].get());
     EXPECT_EQ(ai->gameObject->tag, "Flesh");
+    // He appears on the first point of his route, on his feet (his origin is 1 above them).
+    const Vector3 first = ai->waypointGroup->Points().front();
+    EXPECT_LT(Vector3::Distance(ai->transform->position(), first + Vector3::up), 0.05f);
 
     Seconds(3.0f);
+    EXPECT_NEAR(ai->transform->position().y, first.y + 1.0f, 0.05f) << "sunk into the ground or floating";
     EXPECT_EQ(Complaints(), "") << "while playing";
     EXPECT_EQ(SceneManager::GetActiveScene().name, GetParam());
 }
@@ -244,7 +253,14 @@ TEST_P(HuntMap, TheTerroristPatrolsSpotsAndShootsTheCommando) {
     auto soldiers = World::Get().FindObjectsOfType(AI::StaticType());
     ASSERT_EQ(soldiers.size(), 1u);
     auto* ai = static_cast<AI*>(soldiers[0]);
+    // The commando stands at the first start, which looks down the lane of the first route
+    // (a map's manager may have drawn another start for level 1).
+    HuntSpawnManager* m = Manager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_FALSE(m->playerPosition.empty());
     auto* player = GameObject::Find("FPS Player")->GetComponent<FPSPlayer>();
+    player->transform->SetPosition(m->playerPosition[0]->transform()->position());
+    Physics::SyncTransforms();
     const Vector3 spawn = ai->transform->position();
     const float full = player->hitPoints;
 

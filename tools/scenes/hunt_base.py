@@ -480,6 +480,10 @@ def check_world(world):
         raise ValueError(world.name + ": " + "; ".join(problems))
 
 
+# How far above its feet a terrorist's origin is (the prefabs' NavMeshAgent baseOffset).
+SOLDIER_ORIGIN = 1.0
+
+
 def _routes(world):
     objects, sets = [], []
     for s, groups in enumerate(world.route_sets):
@@ -488,9 +492,10 @@ def _routes(world):
         for g, points in enumerate(groups):
             oid = "route%d_%d" % (s, g)
             ids.append(oid)
-            # The group stands on its first point: the spawn manager puts its soldier there.
-            first = points[0]
-            kids.append(obj("Route %d" % (g + 1), oid=oid, pos=list(first), components=[{"type": "WaypointGroup"}],
+            # The group stands over its first point at a soldier's waist height: the spawn
+            # manager puts its soldier where the group is. The points stay on the ground.
+            first = [points[0][0], points[0][1] + SOLDIER_ORIGIN, points[0][2]]
+            kids.append(obj("Route %d" % (g + 1), oid=oid, pos=first, components=[{"type": "WaypointGroup"}],
                             children=[obj("P%d" % (k + 1), pos=[p[i] - first[i] for i in range(3)])
                                       for k, p in enumerate(points)]))
         sets.append(ids)

@@ -1,6 +1,9 @@
 #include "kits/character/CameraControl.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/driver/Actions.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/Register.h"
@@ -28,6 +31,33 @@ void CameraControl::Start() {
     if (!playerObj && FPSPlayer::instance) playerObj = FPSPlayer::instance->gameObject;
     if (playerObj) yaw = playerObj->transform()->eulerAngles().y;
     if (const Camera* cam = GetComponent<Camera>()) normalFieldOfView_ = cam->fieldOfView;
+
+    // A script's `aim` turns this view as a drag on the look pad would; without this the
+    // driver's own turn of the camera is undone by the next LateUpdate.
+    if (!lookFromInput) return;
+    aimed_ = this;
+    driver::SetAimHandler([](GameObject* target) -> std::string {
+        CameraControl* self = aimed_.get();
+        if (!self) return "no view to turn: the commando's camera is gone";
+        if (!self->LookAt(target->transform()->position()))
+            return target->path() + " is where the commando's camera is";
+        return {};
+    });
+}
+
+void CameraControl::OnDestroy() {
+    if (aimed_.get() != this) return;
+    aimed_ = {};
+    driver::SetAimHandler({});
+}
+
+bool CameraControl::LookAt(Vector3 point) {
+    const Vector3 to = point - transform->position();
+    const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    if (flat < 1e-5f && std::fabs(to.y) < 1e-5f) return false;
+    if (flat >= 1e-5f) yaw = Mathf::Repeat(std::atan2(to.x, to.z) * Mathf::Rad2Deg, 360.0f);
+    pitch = Mathf::Clamp(std::atan2(to.y, flat) * Mathf::Rad2Deg, minimumPitch, maximumPitch);
+    return true;
 }
 
 void CameraControl::LateUpdate() {

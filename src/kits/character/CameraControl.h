@@ -20,7 +20,13 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
+
+    // Turns the view onto the point (yaw and pitch, as the look input would); false when the
+    // point is where the camera is.
+    bool LookAt(engine::Vector3 point);
 
 private:
     float normalFieldOfView_ = 60.0f;
+    static inline engine::Ref<CameraControl> aimed_;  // the one the driver's `aim` turns
 };
