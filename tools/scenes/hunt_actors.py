@@ -79,7 +79,7 @@ def terrorist():
              "angularSpeed": 300},
             {"type": "CharacterDamage", "hitPoints": 100},
             {"type": "AI", "walkSpeed": 1.6, "runSpeed": 3.6, "sightRange": 30, "fieldOfView": 120,
-             "shootRange": 24, "damage": 5, "fireRate": 0.8, "inaccuracy": 4, "loseSightTime": 8},
+             "shootRange": 24, "damage": 8, "fireRate": 1.0, "inaccuracy": 2.5, "loseSightTime": 8},
             {"type": "EnemyBehaviour"},
         ],
         "children": figure(),
