@@ -58,6 +58,7 @@ protected:
         // A player who has done the training, at level 1 of the map.
         PlayerPrefs::SetInt(PrefsKeys::Instr, 1);
         PlayerPrefs::SetInt("SelectLevel", 1);
+        PlayerPrefs::SetInt("music", 1);  // the menus' default: the map's music plays
     }
     void TearDown() override {
         SceneManager::Reset();

@@ -537,9 +537,10 @@ def mission_objects(world):
     out += ["The map."] + list(world.objects) + list(world.extra)
     out += ["Where the commando may start, and the terrorists' routes: four sets, one a start point."]
     out += [starts] + routes
-    out += ["The spawn manager, the map's music and the mission's display."]
+    # The music comes first: the manager starts it while the scene wakes.
+    out += ["The map's music, the spawn manager and the mission's display."] + music
     out += [obj("Spawn Manager", oid="spawnManager", components=[
-        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0}, manager])] + music
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0}, manager])]
     out += hunt_hud()
     return out
 
