@@ -66,7 +66,7 @@ void ExpectEveryTextFits(const std::string& sceneName) {
 }
 
 TEST_F(GamePlayTest, EveryTextOfTheMenusAndTheMissionDisplayFitsItsBox) {
-    for (const char* scene : {"MainMenu", "LevelSelection", "Endless_Selection"}) {
+    for (const char* scene : {"MainMenu", "LevelSelection", "Endless_Selection", "Objective", "Only_de_Training"}) {
         ASSERT_TRUE(SceneManager::LoadSceneNow(scene)) << Complaints();
         ExpectEveryTextFits(scene);
     }
@@ -101,6 +101,7 @@ TEST_F(GamePlayTest, TheWordsTheGameWritesFitTheirBoxes) {
         {"Endless_Selection", "Map Selection/Objective", "Find and Kill all terrorist!"},
         {"Endless_Selection", "Coming Soon/Message", "The training course is still being built."},
         {"Endless_Selection", "Coming Soon/Message", "The hunt missions are still being built."},
+        {"Objective", "Objective Box/Objective", "Find and Kill 14 terrorist! in 500 seconds"},
         {"GamePlay", "Reward Note/Message", "Headquarters has your request for the survival pack."},
         {"GamePlay", "Reward Note/Message", "Headquarters has your request for better rifles."},
         {"GamePlay", "Instruction Bar/Instruction", "Mission complete"},

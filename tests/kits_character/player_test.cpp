@@ -162,6 +162,30 @@ TEST_F(Player, CameraSitsAtTheEyeLeansAndPitchIsLimited) {
     EXPECT_FLOAT_EQ(p.look->pitch, 45.0f);
 }
 
+// What the driver's `aim` uses: the view turns onto a point and stays there, with the body.
+TEST_F(Player, LookAtTurnsTheViewAndTheBodyOntoAPointAndKeepsThem) {
+    struct Case {
+        Vector3 offset;  // from the eye
+        float yaw, pitch;
+    };
+    const Case cases[] = {
+        {{10, 0, 10}, 45.0f, 0.0f},
+        {{-5, -5, 0}, 270.0f, -45.0f},
+        {{0, 4, -4}, 180.0f, 45.0f},
+        {{0.0f, 50.0f, 0.01f}, 0.0f, 85.0f},  // straight up: no further than the pitch limit
+    };
+    for (const Case& c : cases) {
+        const Vector3 eye = p.camera->transform()->position();
+        ASSERT_TRUE(p.look->LookAt(eye + c.offset));
+        Frames(3);
+        EXPECT_NEAR(p.look->yaw, c.yaw, 0.05f);
+        EXPECT_NEAR(p.look->pitch, c.pitch, 0.05f);
+        EXPECT_NEAR(p.go->transform()->eulerAngles().y, c.yaw, 0.05f);
+        if (c.pitch < 85.0f) EXPECT_GT(Vector3::Dot(p.camera->transform()->forward(), c.offset.normalized()), 0.9999f);
+    }
+    EXPECT_FALSE(p.look->LookAt(p.camera->transform()->position()));
+}
+
 TEST_F(Player, ApplyDamageLowersClampsAndRunsTheHookAfterEachAppliedHit) {
     struct Case {
         const char* name;

@@ -605,8 +605,12 @@ def preview_world():
     lighting = {"sun": {"rotation": [50, -30, 0], "color": "#FFF2DC", "intensity": 1.1}, "camera": "#9CC3DE",
                 "ambientLight": "#6A6A78", "fog": True, "fogColor": "#C8CED4", "fogMode": "ExponentialSquared",
                 "fogDensity": 0.01, "skyColor": "#6FA3D8", "horizonColor": "#C8CED4", "groundColor": "#7A7466"}
+    # Stand-ins for the radar: a terrorist's post and a body, as the radar's tags mark them.
+    markers = [part("Post Flesh", "Cube", [12, 0.5, 14], [0.6, 1, 0.6], "#C0392B", tag="Flesh", collider=False),
+               part("Post Dead", "Cube", [-10, 0.5, 6], [0.6, 1, 0.6], "#777777", tag="Dead", collider=False)]
     return World(name="HuntPreview", lighting=lighting, objects=objects, player_starts=starts, route_sets=sets,
-                 bounds=(-29, -29, 29, 29), terrorist="ArenaSoldier", comment="a flat yard to look at the rig")
+                 bounds=(-29, -29, 29, 29), terrorist="ArenaSoldier", comment="a flat yard to look at the rig",
+                 extra=markers)
 
 
 def preview(out_dir):

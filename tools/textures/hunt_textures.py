@@ -4,8 +4,9 @@
 The shop's tabs are white on clear, tinted by the image colour: a tab not chosen is a frame,
 the chosen one is filled with a bar along its foot. The radar's pictures are drawn in their own
 colours, since the immediate GUI draws textures as they are: a dark round screen with range
-rings, a red dot for a living terrorist, a grey cross for a dead one, and the compass (north
-tick and the commando's arrow in the middle).
+rings and the north tick, a red dot for a living terrorist, a grey cross for a dead one, and
+the compass: the commando's arrow and view in the middle, which the radar turns with the
+heading.
 
     python3 tools/textures/hunt_textures.py
 """
@@ -41,12 +42,14 @@ RADAR = {
         (ring(0, 0, 0.62, 0.65), (120, 220, 150, 120)),
         (ring(0, 0, 0.31, 0.34), (120, 220, 150, 120)),
         (union(box(0, 0, 0.93, 0.012), box(0, 0, 0.012, 0.93)), (120, 220, 150, 90)),
+        (triangle(0, 0.99, -0.1, 0.8, 0.1, 0.8), (255, 220, 90, 255)),
     ]),
     "HuntRadarFlesh": (8, [(circle(0, 0, 0.95), (255, 60, 40, 255)), (circle(0, 0, 0.45), (255, 170, 150, 255))]),
     "HuntRadarDead": (8, [(union(segment(-0.8, -0.8, 0.8, 0.8, 0.3), segment(-0.8, 0.8, 0.8, -0.8, 0.3)),
                            (170, 170, 170, 230))]),
+    # The commando's arrow and the wedge it sees, turned with its heading on the north-up map.
     "HuntRadarCompass": (170, [
-        (triangle(0, 1.0, -0.07, 0.86, 0.07, 0.86), (255, 220, 90, 255)),
+        (triangle(0, 0, -0.42, 0.75, 0.42, 0.75), (255, 255, 255, 40)),
         (triangle(0, 0.1, -0.07, -0.07, 0.07, -0.07), (255, 255, 255, 255)),
     ]),
 }

@@ -13,6 +13,10 @@
 
 using namespace engine;
 
+namespace {
+Ref<CameraControl> aimed_;  // the view the driver's `aim` turns
+}  // namespace
+
 LS_REGISTER(CameraControl)
 void CameraControl::Reflect(TypeBuilder<CameraControl>& t) {
     t.base<MonoBehaviour>()
@@ -31,16 +35,13 @@ void CameraControl::Start() {
     if (!playerObj && FPSPlayer::instance) playerObj = FPSPlayer::instance->gameObject;
     if (playerObj) yaw = playerObj->transform()->eulerAngles().y;
     if (const Camera* cam = GetComponent<Camera>()) normalFieldOfView_ = cam->fieldOfView;
-
-    // A script's `aim` turns this view as a drag on the look pad would; without this the
-    // driver's own turn of the camera is undone by the next LateUpdate.
     if (!lookFromInput) return;
     aimed_ = this;
     driver::SetAimHandler([](GameObject* target) -> std::string {
         CameraControl* self = aimed_.get();
         if (!self) return "no view to turn: the commando's camera is gone";
         if (!self->LookAt(target->transform()->position()))
-            return target->path() + " is where the commando's camera is";
+            return target->path() + " cannot be looked at from the commando's camera";
         return {};
     });
 }
@@ -57,6 +58,7 @@ bool CameraControl::LookAt(Vector3 point) {
     if (flat < 1e-5f && std::fabs(to.y) < 1e-5f) return false;
     if (flat >= 1e-5f) yaw = Mathf::Repeat(std::atan2(to.x, to.z) * Mathf::Rad2Deg, 360.0f);
     pitch = Mathf::Clamp(std::atan2(to.y, flat) * Mathf::Rad2Deg, minimumPitch, maximumPitch);
+    Pose();
     return true;
 }
 
@@ -79,6 +81,14 @@ void CameraControl::LateUpdate() {
         yaw = transform->eulerAngles().y;
     }
 
+    Pose();
+}
+
+void CameraControl::Pose() {
+    GameObject* player = playerObj.get();
+    if (!player) return;
+    const FPSPlayer* fps = player->GetComponent<FPSPlayer>();
+    const bool zoomed = fps && fps->zoomed;
     // Turning the body first: the camera may be one of its children.
     const Quaternion look = lookFromInput ? Quaternion::Euler(-pitch, yaw, 0.0f) : transform->rotation();
     player->transform()->SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));

@@ -3,7 +3,10 @@
 // player's InputControl (yaw turns the player's body too). With `lookFromInput` off the
 // camera's turning is left to another component and only its position and the body's yaw
 // follow here.
+//
+// The driver's `aim` turns this view, as a drag on the look pad would.
 #include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
 
 class CameraControl : public engine::MonoBehaviour {
     LS_OBJECT(CameraControl, engine::MonoBehaviour)
@@ -22,11 +25,11 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-    // Turns the view onto the point (yaw and pitch, as the look input would); false when the
-    // point is where the camera is.
+    // Turns the view (and the body's yaw) onto `point` now; false when the eye is on it.
     bool LookAt(engine::Vector3 point);
 
 private:
+    void Pose();
+
     float normalFieldOfView_ = 60.0f;
-    static inline engine::Ref<CameraControl> aimed_;  // the one the driver's `aim` turns
 };
