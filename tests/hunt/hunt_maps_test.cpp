@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,43 @@ TEST_P(HuntMap, TheTerroristPatrolsSpotsAndShootsTheCommando) {
     EXPECT_TRUE(patrolled) << "he never left his post";
     EXPECT_TRUE(attacked) << "he never went for the commando standing at the start";
     EXPECT_LT(player->hitPoints, full) << "none of his shots reached the commando";
+}
+
+// The largest band (fourteen terrorists, levels 101 and up) fits every start's route set: each
+// soldier has a route of his own, a name of his own, and stands on his feet.
+TEST_P(HuntMap, TheLargestBandFitsWhicheverStartIsDrawn) {
+    for (int seed = 1; seed <= 12; ++seed) {
+        SceneManager::Reset();
+        World::Reset();
+        SceneManager::Install();
+        Log::ClearRing();
+        ResetHunt();
+        Random::InitState(seed);
+        PlayerPrefs::SetInt("SelectLevel", 101);
+        Objective::levelEnemies = 14;
+        Load();
+        EXPECT_EQ(Complaints(), "") << "seed " << seed;
+        EXPECT_EQ(MyGame_Script::TotalEnemies, 14) << "seed " << seed;
+        const auto soldiers = World::Get().FindObjectsOfType(AI::StaticType());
+        ASSERT_EQ(soldiers.size(), 14u) << "seed " << seed;
+        std::set<std::string> names;
+        std::set<const WaypointGroup*> routes;
+        for (Component* c : soldiers) {
+            names.insert(c->gameObject->name);
+            routes.insert(static_cast<AI*>(c)->waypointGroup.get());
+        }
+        EXPECT_EQ(names.size(), 14u) << "seed " << seed;
+        EXPECT_EQ(routes.size(), 14u) << "seed " << seed;
+        EXPECT_EQ(names.count("Terrorist 1") + names.count("Terrorist 14"), 2u);
+        Seconds(2.0f);
+        for (Component* c : soldiers) {
+            const Vector3 at = c->transform->position();
+            float ground = 0.0f;
+            ASSERT_TRUE(GroundAt(at + Vector3::down, ground)) << c->gameObject->name;
+            EXPECT_NEAR(at.y, ground + 1.0f, 0.05f) << c->gameObject->name << " seed " << seed;
+        }
+        EXPECT_EQ(Complaints(), "") << "seed " << seed;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, HuntMap, ::testing::ValuesIn(kMaps));
