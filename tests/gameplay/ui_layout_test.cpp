@@ -145,6 +145,38 @@ TEST_F(GamePlayTest, TheWordsTheGameWritesFitTheirBoxes) {
     }
 }
 
+// The hunt maps' display, with the longest words the mission writes into it: every map in the
+// build list carries the same display, and each is checked as it is listed.
+TEST_F(GamePlayTest, TheHuntDisplayFitsTheLongestWordsOnEveryListedMap) {
+    const std::vector<std::pair<const char*, std::string>> words = {
+        {"ObjectivePanel/Box/Objective", "Find and Kill 14 terrorist!"},
+        {"Clock/Time", "10:00"},
+        {"Enemies/Count", "14/14"},
+        {"Kill Points/Points", "+25"},
+        {"Health Kit/Count", "99"},
+        {"Grenades/Count", "99"},
+        {"Weapon/Name", "Bulldog LMG"},
+        {"Weapon/Ammo", "60 / 180"},
+        {"PausePanel/Box/Terrorists/Count", "14"},
+        {"MissionSummaryPanel/Mission Bonus/Value", "20100"},
+        {"MissionSummaryPanel/Total Coins/Value", "20700"},
+        {"MissionSummaryPanel/Double/Value", "41400"},
+    };
+    int maps = 0;
+    for (const char* map : {"Endless", "Only_de_dust", "Only_de_desert", "Only_de_city", "Only_de_snow", "Only_de_aztec"}) {
+        if (SceneManager::GetBuildIndexByName(map) < 0) continue;
+        ++maps;
+        ASSERT_TRUE(SceneManager::LoadSceneNow(map)) << Complaints();
+        ExpectEveryTextFits(map);
+        for (const auto& [object, text] : words) {
+            Text* t = TextAt(object);
+            ASSERT_NE(t, nullptr) << map << ": " << object;
+            EXPECT_EQ(Overflow(*t, text), "") << map << ": " << object << " with \"" << text << "\"";
+        }
+    }
+    if (maps == 0) GTEST_SKIP() << "no hunt map in the build list yet";
+}
+
 bool Overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }

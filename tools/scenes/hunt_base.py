@@ -253,6 +253,8 @@ def _top_bar():
     health = _box("Health", rect((0, 1), pos=(20, -20), size=(300, 58), pivot=(0, 1)), [
         ui("Caption", rect((0, 1), (1, 1), pos=(14, -4), size=(-28, 22), pivot=(0, 1)),
            [text("HEALTH", 15, "#CFE3F0", "MiddleLeft", True)]),
+        _value("Value", "healthValue", "100", rect((1, 1), pos=(-14, -4), size=(80, 22), pivot=(1, 1)), 16,
+               "#F2F5F8", "MiddleRight"),
         ui("Back", rect((0, 0), (1, 0), pos=(14, 10), size=(-28, 16), pivot=(0, 0)), [image("#2A3E50", raycast=False)]),
         ui("Bar", rect((0, 0), (1, 0), pos=(14, 10), size=(-28, 16), pivot=(0, 0)), [
             {"type": "Image", "color": "#4CD07D", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 1,
@@ -362,8 +364,14 @@ def hunt_hud():
         ui("Objective", rect((0, 0), (1, 1), (0, 24), (-80, -180)), [text("", 26, INK, bold=True)], oid="objectiveText"),
     ] + _row_buttons([("Start", "START", [_btn("Start"), _hud("Go_Go_Go")], GREEN)]), box_height=320)
     objective["active"] = True
-    playing = ui("GamePlayPanel", FULL, [], [_reticle()] + _top_bar() + touch_controls(), oid="gamePlayPanel",
-                 active=False)
+    # The red glow at the edges when a hit lands: under everything else, taking no touches.
+    glow = ui("Hit Glow", FULL, [image("#FF2A1A00", "SeaHitEdge", raycast=False)], oid="hitGlow")
+    playing = ui("GamePlayPanel", FULL, [
+        # The kit's health display: the bar's colour and number, the glow, and (through the
+        # hunt's hook) the mission's health value.
+        {"type": "PlayerHealthHud", "player": PLAYER_ID, "fill": "healthBar", "valueText": "healthValue",
+         "hitFlash": "hitGlow"},
+    ], [glow, _reticle()] + _top_bar() + touch_controls(), oid="gamePlayPanel", active=False)
     pause = _panel("PausePanel", "pausePanel", "PAUSED", INK, [_terrorist_line("objectivePauseText")] + _row_buttons([
         ("Resume", "RESUME", [_btn("Resume")], GREEN), ("Restart", "RESTART", [_btn("Restart")], BLUE),
         ("Menu", "MENU", [_btn("Menu")], GREY)]))
@@ -427,7 +435,9 @@ class World:
                "fog", "fogColor", "fogMode", "fogDensity", "skyColor", "horizonColor",
                "groundColor"}
     objects: scenelib objects (ground with its colliders, scenery, cover)
-    player_starts: (x, y, z, yaw degrees) of the feet, at least seven
+    player_starts: (x, y, z, yaw degrees) of the feet, at least seven; the commando stands at
+                   start 0 facing its yaw, and the spawn manager moves it to the level's start
+                   without turning it
     route_sets: four lists of waypoint groups, a group being two or more (x, y, z) points
     bounds: (xmin, zmin, xmax, zmax) of the walkable yard
     manager: "EnemySpawningManager" or "WavesManager"
