@@ -410,9 +410,6 @@ def hunt_hud():
         script,
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0},
         {"type": "CommandoHud", "reticle": "simpleAim", "weaponText": "weaponName", "ammoText": "ammoText"},
-        # The kit's health display: through it the mission's bar follows the commando's hit
-        # points (MyGame_Script fills the bar from what it reports).
-        {"type": "PlayerHealthHud", "player": PLAYER_ID},
     ], [objective, playing, pause, game_over, complete, _summary(), health_offer, time_offer, loading], oid=HUD_ID)
     hud["layer"] = "UI"
     sounds = [
