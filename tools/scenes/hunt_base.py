@@ -111,9 +111,9 @@ def weapon_slot(shop_index):
 
 
 def commando(start, yaw, loadout=True):
-    """The commando standing at `start` (x, y, z of the feet) facing `yaw` degrees: "FPS Player"
-    with the character kit's controller, input, player and weapons, and "Main Camera" at its
-    eye with the radar. With `loadout` the shop's choices arm it (HuntLoadout: the equipped
+    """[player, camera]: the commando standing at `start` (x, y, z of the feet) facing `yaw`
+    degrees: "FPS Player" with the character kit's controller, input, player and weapons, and
+    "Main Camera" at its eye with the radar. With `loadout` the shop's choices arm it (HuntLoadout: the equipped
     weapon in hand, the grenades bought) and the pistol stays behind (gunsmanager)."""
     x, y, z = start
     order = [CAMERA_ID + "/" + w["name"] for w in _weapons()]
@@ -358,8 +358,9 @@ def _offer(name, oid, title, body, watch):
 
 
 def hunt_hud():
-    """The mission's display, the hunt UI object: MyGame_Script with its panels and texts,
-    the touch controls inside the playing panel, and the end, reward and loading panels."""
+    """The mission's display as a list of objects: its click and typing players, and the hunt
+    UI object "HuntUI" (MyGame_Script with its panels and texts, the touch controls inside the
+    playing panel, and the end, reward and loading panels)."""
     objective = _panel("ObjectivePanel", "objectivePanel", "OBJECTIVE", GOLD, [
         ui("Objective", rect((0, 0), (1, 1), (0, 24), (-80, -180)), [text("", 26, INK, bold=True)], oid="objectiveText"),
     ] + _row_buttons([("Start", "START", [_btn("Start"), _hud("Go_Go_Go")], GREEN)]), box_height=320)
