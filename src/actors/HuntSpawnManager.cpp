@@ -123,6 +123,8 @@ void HuntSpawnManager::Spawn(WaypointGroup* group) {
     if (AI* ai = soldier->GetComponent<AI>()) ai->waypointGroup = group;
     else Log::Error(gameObject->name + "'s enemyPref has no AI in the inspector !");
     MyGame_Script::TotalEnemies += 1;
+    // Numbered in spawning order, so each soldier of a mission can be told apart.
+    soldier->name = enemyPref->name + " " + std::to_string(MyGame_Script::TotalEnemies);
 }
 
 void HuntSpawnManager::SpawningEnemyInit(int min, int max) {

@@ -285,7 +285,9 @@ Routine MyGame_Script::FailureSequence() {
     HuntPanels::Show(MissionSummaryPanel, true);
     AdsLevelComplete();
     co_await WaitForSeconds{0.5f};
-    Time::timeScale = 0.0f;
+    // A button pressed on the panel before this point is already leaving: stopping the game
+    // now would hold its loading panel for ever.
+    if (!leaving_) Time::timeScale = 0.0f;
 }
 
 Routine MyGame_Script::CompletionSequence() {
@@ -320,7 +322,9 @@ Routine MyGame_Script::CompletionSequence() {
     HuntPanels::Show(MissionSummaryPanel, true);
     AdsLevelComplete();
     co_await WaitForSeconds{0.5f};
-    Time::timeScale = 0.0f;
+    // A button pressed on the panel before this point is already leaving: stopping the game
+    // now would hold its loading panel for ever.
+    if (!leaving_) Time::timeScale = 0.0f;
 }
 
 void MyGame_Script::ButtonClick() { HuntPanels::Click(btnSound); }
@@ -395,6 +399,7 @@ void MyGame_Script::BtnController(std::string_view btnName) {
 }
 
 Routine MyGame_Script::GoToMenu() {
+    leaving_ = true;
     HuntPanels::Show(loadingPanel, true);
     co_await WaitForSeconds{0.5f};
     co_await WaitForSeconds{2.0f};
@@ -404,6 +409,7 @@ Routine MyGame_Script::GoToMenu() {
 }
 
 Routine MyGame_Script::Retry() {
+    leaving_ = true;
     HuntPanels::Show(loadingPanel, true);
     co_await WaitForSeconds{2.0f};
     co_await WaitForSeconds{0.5f};
@@ -413,6 +419,7 @@ Routine MyGame_Script::Retry() {
 }
 
 Routine MyGame_Script::NextLevel() {
+    leaving_ = true;
     HuntPanels::Show(loadingPanel, true);
     co_await WaitForSeconds{2.0f};
     co_await WaitForSeconds{0.5f};

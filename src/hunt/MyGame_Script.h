@@ -127,4 +127,5 @@ private:
     bool healthOffered_ = false;
     bool timeOffered_ = false;
     bool coinsOffered_ = false;
+    bool leaving_ = false;         // on the way out: the end panels no longer stop the game
 };

@@ -520,6 +520,38 @@ TEST_F(HuntMission, EndPanelButtonsLeaveForTheMenuAndTheNextLevel) {
     }
 }
 
+// The end panels stop the game half a second after they show; a button pressed in that half
+// second has started leaving, and the stop must not hold its loading panel for ever.
+TEST_F(HuntMission, AnEndButtonPressedBeforeTheGameStopsStillLeaves) {
+    struct Case {
+        bool won;
+        const char* button;
+        const char* scene;
+        double after;
+    };
+    const Case cases[] = {
+        {true, "Menu", "MainMenu", 3.0},
+        {true, "Next", "Objective", 2.5},
+        {true, "Restart", "Only_de_dust", 2.5},
+        {false, "Menu", "MainMenu", 3.0},
+        {false, "Restart", "Only_de_dust", 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.won ? "won, " : "lost, ") << c.button);
+        NextCase();
+        // Won at once with no soldiers, or lost at once with no time: the panel 3 or 2 s later.
+        MyGame_Script* m = c.won ? Mission(0, 300.0f) : Mission(1, 0.0f);
+        GameObject* panel = c.won ? m->MissionCompletePanel.get() : m->GameOverPanel.get();
+        Run(c.won ? 3.1 : 2.1);
+        ASSERT_TRUE(Active(panel));
+        m->BtnController(c.button);
+        EXPECT_TRUE(Active(m->loadingPanel));
+        Run(c.after + 0.2);
+        EXPECT_EQ(ActiveScene(), c.scene);
+        EXPECT_NE(Time::timeScale, 0.0f);
+    }
+}
+
 TEST_F(HuntMission, ButtonsOfAHiddenPanelDoNothing) {
     MyGame_Script* m = Mission(1, 300.0f);
     Frames(1);

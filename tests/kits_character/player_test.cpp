@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CharacterFixture.h"
+#include "engine/driver/Actions.h"
 
 namespace chartest {
 
@@ -244,6 +245,45 @@ TEST_F(Player, AHookCanSendDieBeforeZeroAndTheDeadPlayerStops) {
     Frames(20);
     EXPECT_LT(Vector3::Distance(At(), at), 1e-3f);
     EXPECT_LT(p.camera->transform()->position().y, 0.5f);
+}
+
+}  // namespace chartest
+
+namespace chartest {
+
+// The driver's `aim` turns the commando's look (yaw and pitch, as the look pad would) onto
+// the target, and the view stays there in the frames after: the camera's own LateUpdate
+// would otherwise undo a plain turn of the camera at once.
+TEST_F(Player, AimTurnsTheCommandosLookOntoTheTargetAndItHolds) {
+    Floor();
+    PlayerRig p = MakePlayer();
+    Frames(2);
+    const struct {
+        Vector3 offset;  // from the eye
+        float yaw, pitch;
+    } cases[] = {
+        {{10.0f, 0.0f, 10.0f}, 45.0f, 0.0f},
+        {{0.0f, 10.0f, -10.0f}, 180.0f, 45.0f},
+        {{-30.0f, 30.0f * std::sqrt(3.0f), 0.0f}, 270.0f, 60.0f},
+        {{0.0f, 500.0f, 1.0f}, 0.0f, 85.0f},  // steeper than the look allows: held at the limit
+    };
+    for (const auto& c : cases) {
+        const Vector3 eye = p.camera->transform()->position();
+        GameObject* target = Object("Target", eye + c.offset);
+        EXPECT_EQ(driver::Aim("Target"), "");
+        Frames(3);
+        EXPECT_NEAR(p.look->yaw, c.yaw, 0.05f) << c.offset.x << "," << c.offset.y << "," << c.offset.z;
+        EXPECT_NEAR(p.look->pitch, c.pitch, 0.05f);
+        EXPECT_NEAR(p.go->transform()->eulerAngles().y, c.yaw, 0.05f) << "the body turns with the look";
+        if (c.pitch < 85.0f) {
+            const Vector3 to = (target->transform()->position() - p.camera->transform()->position()).normalized();
+            EXPECT_GT(Vector3::Dot(p.camera->transform()->forward(), to), 0.9999f);
+        }
+        Object::DestroyImmediate(target);
+    }
+    // A target where the camera is cannot be looked at.
+    Object("Inside", p.camera->transform()->position());
+    EXPECT_NE(driver::Aim("Inside"), "");
 }
 
 }  // namespace chartest

@@ -491,6 +491,10 @@ def check_world(world):
         raise ValueError(world.name + ": " + "; ".join(problems))
 
 
+# How far above its feet a terrorist's origin is (the prefabs' NavMeshAgent baseOffset).
+SOLDIER_ORIGIN = 1.0
+
+
 def _routes(world):
     objects, sets = [], []
     for s, groups in enumerate(world.route_sets):
@@ -499,8 +503,12 @@ def _routes(world):
         for g, points in enumerate(groups):
             oid = "route%d_%d" % (s, g)
             ids.append(oid)
-            kids.append(obj("Route %d" % (g + 1), oid=oid, components=[{"type": "WaypointGroup"}], children=[
-                obj("P%d" % (k + 1), pos=list(p)) for k, p in enumerate(points)]))
+            # The group stands over its first point at a soldier's waist height: the spawn
+            # manager puts its soldier where the group is. The points stay on the ground.
+            first = [points[0][0], points[0][1] + SOLDIER_ORIGIN, points[0][2]]
+            kids.append(obj("Route %d" % (g + 1), oid=oid, pos=first, components=[{"type": "WaypointGroup"}],
+                            children=[obj("P%d" % (k + 1), pos=[p[i] - first[i] for i in range(3)])
+                                      for k, p in enumerate(points)]))
         sets.append(ids)
         objects.append(obj("Route Set %d" % s, children=kids))
     return objects, sets
@@ -540,9 +548,10 @@ def mission_objects(world):
     out += ["The map."] + list(world.objects) + list(world.extra)
     out += ["Where the commando may start, and the terrorists' routes: four sets, one a start point."]
     out += [starts] + routes
-    out += ["The spawn manager, the map's music and the mission's display."]
+    # The music comes first: the manager starts it while the scene wakes.
+    out += ["The map's music, the spawn manager and the mission's display."] + music
     out += [obj("Spawn Manager", oid="spawnManager", components=[
-        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0}, manager])] + music
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0}, manager])]
     out += hunt_hud()
     return out
 
