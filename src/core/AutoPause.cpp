@@ -14,18 +14,13 @@ void AutoPause::Reflect(TypeBuilder<AutoPause>& t) { t.base<MonoBehaviour>().fie
 
 void AutoPause::OnEnable() {
     if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
-    if (!listener)
-        listener = AppFocus::Listen([](bool background) {
-            if (background) PauseMissions();
-        });
 }
 
-void AutoPause::OnDisable() {
-    std::erase(live, this);
-    if (live.empty() && listener) {
-        AppFocus::Unlisten(listener);
-        listener = 0;
-    }
+void AutoPause::OnDisable() { std::erase(live, this); }
+
+void AutoPause::Update() {
+    // The first pause button of the frame does it for all.
+    if (AppFocus::InBackground() && pausedLeave != AppFocus::Leaves()) PauseMissions();
 }
 
 int AutoPause::PauseMissions() {
@@ -36,7 +31,8 @@ int AutoPause::PauseMissions() {
         if (std::find(live.begin(), live.end(), a) == live.end()) continue;
         Button* target = a->button ? a->button.get() : a->GetComponent<Button>();
         if (!target) {
-            Log::Warning("AutoPause on " + a->gameObject->path() + " has no pause button in the inspector !");
+            if (!a->warned) Log::Warning("AutoPause on " + a->gameObject->path() + " has no pause button in the inspector !");
+            a->warned = true;
             continue;
         }
         if (!EventSystem::WhyNotClickable(target).empty()) continue;
@@ -44,5 +40,6 @@ int AutoPause::PauseMissions() {
         target->Press();
         ++pressed;
     }
+    if (pressed) pausedLeave = AppFocus::Leaves();
     return pressed;
 }

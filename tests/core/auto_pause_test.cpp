@@ -27,9 +27,12 @@ protected:
         UiTest::TearDown();
         AppFocus::Reset();
     }
+    // Each change followed by a frame, as the window's events come between frames.
     void Leave(std::initializer_list<Change> changes) {
-        for (Change c : changes) AppFocus::Apply(c);
-        uitest::Frame();
+        for (Change c : changes) {
+            AppFocus::Apply(c);
+            uitest::Frame();
+        }
     }
 
     Button* pause = nullptr;
@@ -87,6 +90,31 @@ TEST_F(AutoPauseTest, NothingIsPressedWhereAPlayerCouldNotPress) {
         Leave({Change::FocusLost, Change::FocusGained});
         EXPECT_EQ(presses, 1) << "pressed again once usable";
     }
+}
+
+TEST_F(AutoPauseTest, APauseOwedWhileAwayIsMadeOnceTheButtonShows) {
+    // Away during a bullet camera: the HUD is hidden, and comes back while the window is away.
+    pause->gameObject->SetActive(false);
+    uitest::Frame();
+    Leave({Change::FocusLost});
+    EXPECT_EQ(presses, 0);
+    pause->gameObject->SetActive(true);
+    uitest::Frame();
+    uitest::Frame();
+    EXPECT_EQ(presses, 1);
+    // The player resumed on a second screen, say: nothing presses again in the same leave.
+    uitest::Frame();
+    EXPECT_EQ(presses, 1);
+    AppFocus::Apply(Change::FocusGained);
+
+    // Back before the button shows: nothing is owed any more.
+    pause->gameObject->SetActive(false);
+    uitest::Frame();
+    Leave({Change::Minimized, Change::Restored});
+    pause->gameObject->SetActive(true);
+    uitest::Frame();
+    uitest::Frame();
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(AutoPauseTest, AButtonNamedInTheInspectorIsTheOnePressed) {

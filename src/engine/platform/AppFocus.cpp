@@ -12,6 +12,7 @@ struct Shared {
     AppFocus::State state;
     std::vector<std::pair<int, AppFocus::Listener>> listeners;
     int nextId = 1;
+    int leaves = 0;
 };
 
 Shared& shared() {
@@ -36,6 +37,7 @@ void AppFocus::Apply(Change change) {
     Shared& s = shared();
     if (!s.state.Apply(change)) return;
     const bool background = s.state.background();
+    if (background) ++s.leaves;
     Log::Info(background ? "Window in the background" : "Window in front again");
     // A listener may add or remove listeners: call a copy.
     const auto listeners = s.listeners;
@@ -43,6 +45,8 @@ void AppFocus::Apply(Change change) {
 }
 
 bool AppFocus::InBackground() { return shared().state.background(); }
+
+int AppFocus::Leaves() { return shared().leaves; }
 
 int AppFocus::Listen(Listener listener) {
     Shared& s = shared();
@@ -58,7 +62,7 @@ void AppFocus::Unlisten(int id) {
 void AppFocus::Reset() {
     Shared& s = shared();
     s.state = State{};
-    s.listeners.clear();
+    s.listeners.clear();  // the count of leaves goes on: a leave is never taken for an earlier one
 }
 
 }  // namespace engine

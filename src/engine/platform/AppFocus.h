@@ -26,10 +26,13 @@ public:
     // The program's window changed.
     static void Apply(Change change);
     static bool InBackground();
+    // How many times the window went to the background since the program started: tells one
+    // leave from the next.
+    static int Leaves();
     // Returns an id for Unlisten.
     static int Listen(Listener listener);
     static void Unlisten(int id);
-    // Back to a focused window with no listeners (program end, tests).
+    // Back to a focused window with no listeners (program end, tests); Leaves goes on counting.
     static void Reset();
 };
 
