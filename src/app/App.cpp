@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -51,21 +52,35 @@ public:
     void EndOfFrame() override { PlayerPrefs::EndOfFrame(); }
 };
 
-void BackgroundAudio::OnEvent(const SDL_Event& e) {
-    if (e.type != SDL_WINDOWEVENT) return;
+namespace {
+
+// The focus change a window event stands for, if any.
+std::optional<AppFocus::Change> FocusChange(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return std::nullopt;
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: return AppFocus::Change::FocusLost;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return AppFocus::Change::FocusGained;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN: return AppFocus::Change::Minimized;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-        default: return;
+        case SDL_WINDOWEVENT_SHOWN: return AppFocus::Change::Restored;
+        default: return std::nullopt;
     }
-    if (holding() == applied_) return;
-    applied_ = holding();
+}
+
+}  // namespace
+
+void BackgroundAudio::OnEvent(const SDL_Event& e) {
+    const std::optional<AppFocus::Change> change = FocusChange(e);
+    if (change && state_.Apply(*change)) Hold(state_.background());
+}
+
+void BackgroundAudio::Hold(bool background) {
+    if (background == applied_) return;
+    applied_ = background;
     AudioSystem::backend().SetDevicePaused(applied_);
+    Log::Info(applied_ ? "Sound held while the window is in the background" : "Sound back with the window");
 }
 
 namespace {
@@ -150,6 +165,7 @@ bool App::Start(std::string& error) {
 
     hooks_ = std::make_unique<FrameHooks>();
     World::Get().AddSystem(hooks_.get());
+    focusListener_ = AppFocus::Listen([this](bool background) { background_.Hold(background); });
     started_ = true;
 
     if (!options_.assets.empty()) {
@@ -211,8 +227,8 @@ void App::Step() { Frame(frameSeconds()); }
 void App::Frame(double seconds) {
     const bool window = Window::IsOpen();
     if (window) {
-        Window::PollEvents([this](const SDL_Event& e) {
-            background_.OnEvent(e);
+        Window::PollEvents([](const SDL_Event& e) {
+            if (const std::optional<AppFocus::Change> change = FocusChange(e)) AppFocus::Apply(*change);
             FeedInput(e);
         });
         if (Window::QuitRequested()) Platform::Quit();
@@ -271,6 +287,8 @@ void App::Shutdown() {
     Log::Info("Longshot quitting after " + std::to_string(frames_) + (frames_ == 1 ? " frame" : " frames"));
     World::Reset();
     AudioSystem::SetBackend(nullptr);  // closes the sound device
+    AppFocus::Unlisten(focusListener_);
+    AppFocus::Reset();
     background_ = BackgroundAudio{};
     Screen::SetDisplay({});
     Platform::SetExternalLinksEnabled(false);

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/driver/Script.h"
+#include "engine/platform/AppFocus.h"
 
 union SDL_Event;
 
@@ -17,12 +18,14 @@ namespace app {
 // hidden) and lets it go on return. The game's own AudioListener::pause is left alone.
 class BackgroundAudio {
 public:
+    // One window's events, followed by this holder alone.
     void OnEvent(const SDL_Event& e);
-    bool holding() const { return !focused_ || minimized_; }
+    // The background state as the program's window has it (AppFocus).
+    void Hold(bool background);
+    bool holding() const { return applied_; }
 
 private:
-    bool focused_ = true;
-    bool minimized_ = false;
+    engine::AppFocus::State state_;
     bool applied_ = false;
 };
 
@@ -61,6 +64,7 @@ private:
     Options options_;
     std::unique_ptr<FrameHooks> hooks_;
     BackgroundAudio background_;
+    int focusListener_ = 0;
     bool started_ = false;
     long long frames_ = 0;
 };

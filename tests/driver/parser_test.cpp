@@ -67,6 +67,8 @@ const Good kGood[] = {
     {"dump", CommandKind::Dump, "dump"},
     {"dump Canvas/Panel", CommandKind::Dump, "dump Canvas/Panel"},
     {"screenshot out/shot.png", CommandKind::Screenshot, "screenshot out/shot.png"},
+    {"window focus-lost", CommandKind::Window, "window focus-lost"},
+    {"window restore", CommandKind::Window, "window restore"},
     {"quit", CommandKind::Quit, "quit"},
     {"\tquit\r", CommandKind::Quit, "quit"},
     {"quit # the end", CommandKind::Quit, "quit"},
@@ -94,6 +96,8 @@ struct Bad {
 
 const Bad kBad[] = {
     {"clik Canvas/Play", "line 1: unknown command 'clik'"},
+    {"window away", "line 1: window: expected focus-lost, focus-gained, minimize or restore, got 'away' "
+                    "(usage: window focus-lost|focus-gained|minimize|restore)"},
     {"\"run\" 1", "line 1: unknown command \"run\""},
     {"run", "line 1: run: missing SECONDS (usage: run SECONDS)"},
     {"run soon", "line 1: run: expected SECONDS (a number), got 'soon' (usage: run SECONDS)"},

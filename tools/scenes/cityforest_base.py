@@ -110,7 +110,7 @@ def mission_ui(mode, levels):
         ui("Time Up", rect((0.5, 0.5), pos=(0, 120), size=(420, 70)), [text("TIME UP!", 48, "#FF4A3C", "MiddleCenter", True)],
            oid="timeUp", active=False),
         button("Pause Button", rect((1, 1), pos=(-20, -20), size=(110, 48), pivot=(1, 1)), "PAUSE",
-               [ui_call("OnTapPause")], "#0E1822C8", 18, shortcut="Pause"),
+               [ui_call("OnTapPause")], "#0E1822C8", 18, shortcut="Pause", auto_pause=True),
         "The mission's own health bar: shown from the first hit.",
         ui("Health Bar", rect((0, 1), pos=(20, -78), size=(260, 26), pivot=(0, 1)), [image("#05080CD0", raycast=False)], [
             ui("Fill", rect((0, 0), (1, 1), size=(-4, -4)),

@@ -88,7 +88,7 @@ def build():
             ui("Timer Text", FULL, [text("00:00", 28, "#FFFFFF", "MiddleCenter", True)], oid="timerText"),
         ], oid="timer"),
         button("Pause Button", rect((1, 1), pos=(-20, -20), size=(110, 48), pivot=(1, 1)), "PAUSE",
-               [show("pause"), gc("PauseGame")], "#0E1822C8", 18, shortcut="Pause"),
+               [show("pause"), gc("PauseGame")], "#0E1822C8", 18, shortcut="Pause", auto_pause=True),
         button("Help Button", rect((1, 1), pos=(-140, -20), size=(90, 48), pivot=(1, 1)), "HELP",
                [show("help"), gc("PauseGame")], "#0E1822C8", 18),
         ui("Countdown", rect((0.5, 1), pos=(90, -76), size=(300, 30), pivot=(0.5, 1)),

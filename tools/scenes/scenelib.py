@@ -124,14 +124,18 @@ def hide(target):
     return call(target, "ShowHide", "Hide")
 
 
-def button(name, r, caption, calls, color="#2F80ED", size=20, oid=None, active=None, interactable=None, shortcut=None):
-    """A button with its caption; `shortcut` names a control (key or pad button) pressing it."""
+def button(name, r, caption, calls, color="#2F80ED", size=20, oid=None, active=None, interactable=None, shortcut=None,
+           auto_pause=False):
+    """A button with its caption; `shortcut` names a control (key or pad button) pressing it;
+    `auto_pause` makes it the mission's pause button, pressed when the player leaves the game."""
     b = {"type": "Button", "onClick": calls}
     if interactable is not None:
         b["interactable"] = interactable
     comps = [image(color), b]
     if shortcut:
         comps.append({"type": "ControlShortcut", "control": shortcut})
+    if auto_pause:
+        comps.append({"type": "AutoPause"})
     return ui(name, r, comps, [label(caption, size)], oid=oid, active=active)
 
 

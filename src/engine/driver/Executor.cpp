@@ -125,6 +125,10 @@ std::string Executor::Execute(const Command& c) {
                 if (!host_.screenshot) return "screenshot needs a window run";
                 return host_.screenshot(c.target);
             case CommandKind::Include: return "the included script " + c.target + " was not read in";
+            case CommandKind::Window:
+                // As the window's own event would tell it, between frames.
+                if (const auto change = ParseWindowChange(c.target)) AppFocus::Apply(*change);
+                return {};
             case CommandKind::IncludeBegin:
                 logScopes_.push_back(Log::LinesWritten());
                 SetLogScope(logScopes_.back());

@@ -224,6 +224,7 @@ constexpr CommandForm kCommands[] = {
     {"screenshot", CommandKind::Screenshot, "screenshot FILE"},
     {"quit", CommandKind::Quit, "quit"},
     {"include", CommandKind::Include, "include FILE"},
+    {"window", CommandKind::Window, "window focus-lost|focus-gained|minimize|restore"},
 };
 
 struct ConditionForm {
@@ -352,6 +353,13 @@ Command ParseLine(std::vector<Token> tokens, int line) {
             break;
         case CommandKind::Screenshot:
         case CommandKind::Include: c.target = in.word("FILE"); break;
+        case CommandKind::Window: {
+            const Token& t = in.next("CHANGE");
+            if (!ParseWindowChange(t.text))
+                in.Fail("expected focus-lost, focus-gained, minimize or restore, got " + Shown(t));
+            c.target = t.text;
+            break;
+        }
         case CommandKind::Quit:
         case CommandKind::IncludeBegin:
         case CommandKind::IncludeEnd: break;
@@ -469,6 +477,14 @@ std::string FormatCondition(const Condition& c) {
     return out;
 }
 
+std::optional<AppFocus::Change> ParseWindowChange(std::string_view name) {
+    if (name == "focus-lost") return AppFocus::Change::FocusLost;
+    if (name == "focus-gained") return AppFocus::Change::FocusGained;
+    if (name == "minimize") return AppFocus::Change::Minimized;
+    if (name == "restore") return AppFocus::Change::Restored;
+    return std::nullopt;
+}
+
 std::string FormatCommand(const Command& c) {
     if (c.kind == CommandKind::IncludeBegin) return "include " + Word(c.target);
     if (c.kind == CommandKind::IncludeEnd) return "# end of " + Word(c.target);
@@ -487,7 +503,8 @@ std::string FormatCommand(const Command& c) {
         case CommandKind::Release:
         case CommandKind::Key:
         case CommandKind::Screenshot:
-        case CommandKind::Include: out += " " + Word(c.target); break;
+        case CommandKind::Include:
+        case CommandKind::Window: out += " " + Word(c.target); break;
         case CommandKind::Slider:
         case CommandKind::Axis: out += " " + Word(c.target) + " " + Number(c.number); break;
         case CommandKind::Toggle: out += " " + Word(c.target) + (c.on ? " on" : " off"); break;

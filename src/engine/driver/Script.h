@@ -12,11 +12,13 @@
 //   - Anything else is a bare word: a number, a name, a path such as Canvas/Panel/Resume.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/platform/AppFocus.h"
 
 namespace engine::driver {
 
@@ -35,7 +37,7 @@ struct Condition {
 
 enum class CommandKind {
     Run, Frames, Until, Expect, Click, Slider, Toggle, Hold, Release, Axis, Key, Touch, Aim,
-    PrefSet, Dump, Screenshot, Quit, Include,
+    PrefSet, Dump, Screenshot, Quit, Include, Window,
     // Put by LoadScript around an included script's commands; not written in scripts.
     IncludeBegin, IncludeEnd
 };
@@ -45,7 +47,7 @@ struct Command {
     int line = 0;
     std::string file;       // the included script it came from; empty for the main script
     Condition condition;    // until, expect
-    std::string target;     // object target, control name, key name, pref key or file
+    std::string target;     // object target, control name, key name, pref key, file or window change
     double number = 0.0;    // run/until seconds, frames, slider/axis value, touch x
     double number2 = 0.0;   // touch y
     bool on = false;        // toggle
@@ -90,6 +92,8 @@ std::string FormatCommand(const Command& command);
 std::string FormatCondition(const Condition& condition);
 
 const char* CommandName(CommandKind kind);
+// The window change a `window` command names: focus-lost, focus-gained, minimize, restore.
+std::optional<AppFocus::Change> ParseWindowChange(std::string_view name);
 const char* ConditionName(ConditionKind kind);
 const char* PrefTypeName(PrefType type);
 

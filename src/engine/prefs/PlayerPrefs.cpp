@@ -262,6 +262,23 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return it != values.end() && it->second.present;
 }
 
+std::vector<PlayerPrefs::Item> PlayerPrefs::Entries() {
+    std::vector<Item> items;
+    for (const auto& [key, e] : store().values) {
+        if (!e.present) continue;
+        Item item;
+        item.key = key;
+        switch (e.type) {
+            case ValueType::Int: item.type = Item::Type::Int; item.i = e.i; break;
+            case ValueType::Float: item.type = Item::Type::Float; item.f = e.f; break;
+            case ValueType::String: item.type = Item::Type::String; item.s = e.s; break;
+        }
+        items.push_back(std::move(item));
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    return items;
+}
+
 // ---- writes ---------------------------------------------------------------------------------
 
 // An unchanged value is not marked dirty: code that writes the same value every frame costs

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +37,18 @@ public:
     static void SetString(std::string_view key, std::string_view value);
 
     static bool HasKey(std::string_view key);
+
+    // One stored value with its type, as Entries lists them.
+    struct Item {
+        enum class Type { Int, Float, String };
+        std::string key;
+        Type type = Type::Int;
+        int i = 0;
+        float f = 0.0f;
+        std::string s;
+    };
+    // Every key in the store with its value, sorted by key (for copying the store whole).
+    static std::vector<Item> Entries();
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
