@@ -157,11 +157,13 @@ def _btn(name):
     return _hud("BtnController", name)
 
 
-def _button(name, r, caption, calls, color=BLUE, size=22, children=None, oid=None):
-    """A tinted button; MyGame_Script plays the click itself."""
+def _button(name, r, caption, calls, color=BLUE, size=22, children=None, oid=None, auto_pause=False):
+    """A tinted button; MyGame_Script plays the click itself. `auto_pause` makes it the mission's
+    pause button, pressed when the player leaves the game."""
     b = {"type": "Button", "onClick": calls, "normalColor": color, "highlightedColor": shade(color, 1.25),
          "pressedColor": shade(color, 0.7), "disabledColor": "#3A444EC0"}
-    return ui(name, r, [image("#FFFFFF"), b], (children or []) + [label(caption, size, INK)], oid=oid)
+    comps = [image("#FFFFFF"), b] + ([{"type": "AutoPause"}] if auto_pause else [])
+    return ui(name, r, comps, (children or []) + [label(caption, size, INK)], oid=oid)
 
 
 def _box(name, r, children, color="#0F1B26C8"):
@@ -283,7 +285,8 @@ def _top_bar():
     ])
     kill = ui("Kill Points", rect((0.5, 1), pos=(0, -96), size=(180, 52), pivot=(0.5, 1)), [], [
         _value("Points", "killPointText", "+0", FULL, 38, GOLD)], oid="killPoints", active=False)
-    pause = _button("Pause", rect((1, 1), pos=(-20, -20), size=(66, 66), pivot=(1, 1)), "II", [_btn("Pause")], GREY, 30)
+    pause = _button("Pause", rect((1, 1), pos=(-20, -20), size=(66, 66), pivot=(1, 1)), "II", [_btn("Pause")], GREY, 30,
+                    auto_pause=True)
     weapon = _box("Weapon", rect((1, 1), pos=(-96, -20), size=(200, 66), pivot=(1, 1)), [
         _value("Name", "weaponName", "", rect((0, 1), (1, 1), pos=(-12, -4), size=(-24, 24), pivot=(0.5, 1)), 15,
                "#F0B44C", "MiddleRight"),
