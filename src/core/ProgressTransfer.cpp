@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "core/GameManager.h"
+#include "core/JsonInt.h"
 #include "core/PrefsKeys.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
@@ -35,18 +36,6 @@ struct Progress {
 
 constexpr std::string_view kDigestPrefix = "sha256 ";
 constexpr const char* kUnchanged = "; nothing was changed";
-
-std::optional<int> readInt(const nlohmann::json& value) {
-    if (!value.is_number_integer()) return std::nullopt;
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > std::uint64_t(INT_MAX)) return std::nullopt;
-        return int(v);
-    }
-    const auto v = value.get<std::int64_t>();
-    if (v < INT_MIN || v > INT_MAX) return std::nullopt;
-    return int(v);
-}
 
 // JSON has no NaN or infinity, and a store float may be either: those go as words.
 nlohmann::ordered_json floatToJson(float f) {
@@ -122,7 +111,7 @@ std::optional<Progress> parseContent(std::string_view text, std::string& why) {
             }
             std::optional<Value> value;
             if (section == "int") {
-                if (auto i = readInt(v)) value = *i;
+                if (auto i = ReadJsonInt(v)) value = *i;
             } else if (section == "float") {
                 if (auto f = floatFromJson(v)) value = *f;
             } else if (v.is_string()) {
@@ -137,8 +126,8 @@ std::optional<Progress> parseContent(std::string_view text, std::string& why) {
     }
     const auto level = saved->find("Level");
     const auto coins = saved->find("Coins");
-    const std::optional<int> l = level == saved->end() ? std::nullopt : readInt(*level);
-    const std::optional<int> c = coins == saved->end() ? std::nullopt : readInt(*coins);
+    const std::optional<int> l = level == saved->end() ? std::nullopt : ReadJsonInt(*level);
+    const std::optional<int> c = coins == saved->end() ? std::nullopt : ReadJsonInt(*coins);
     if (!l || !c || *l < 1) {
         why = "its Sea progress is not a level and coins";
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/JsonInt.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Hash.h"
@@ -19,18 +20,6 @@ namespace {
 
 enum class FileState { Intact, Tampered, Damaged };
 
-std::optional<int> readInt(const nlohmann::json& value) {
-    if (!value.is_number_integer()) return std::nullopt;
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > std::uint64_t(INT_MAX)) return std::nullopt;
-        return int(v);
-    }
-    const auto v = value.get<std::int64_t>();
-    if (v < INT_MIN || v > INT_MAX) return std::nullopt;
-    return int(v);
-}
-
 // Fills `record` from the file text: fields the file lacks keep their values, unknown fields
 // are ignored. A digest that does not cover the values (or is missing) means tampering; text
 // that is not a record at all means damage.
@@ -40,12 +29,12 @@ FileState readRecord(const std::string& text, SaveData& record) {
 
     SaveData loaded = record;
     if (auto it = doc.find("Level"); it != doc.end()) {
-        const std::optional<int> level = readInt(*it);
+        const std::optional<int> level = ReadJsonInt(*it);
         if (!level) return FileState::Damaged;
         loaded.Level = *level;
     }
     if (auto it = doc.find("Coins"); it != doc.end()) {
-        const std::optional<int> coins = readInt(*it);
+        const std::optional<int> coins = ReadJsonInt(*it);
         if (!coins) return FileState::Damaged;
         loaded.Coins = *coins;
     }
