@@ -1,7 +1,7 @@
 // The City and Forest missions ("CityModeGamePlay", "ForestModeGamePlay") in three measures:
 //  - a level won by its driver script, headless: game seconds per wall second ("x_realtime"),
-//    beside the goal of 500x, with the agents on the navigation mesh and, in the "Grid" cases,
-//    on the probed grid;
+//    beside the goal of 500x, with the agents on the planner the scene chooses (both choose
+//    the grid) and, in the "Grid" and "NavMesh" cases, on that planner;
 //  - the load of each scene, from the start of the load to the end of the first frame,
 //    headless and in the window, beside the Sea "GamePlay" load (argument 0 City, 1 Forest,
 //    2 GamePlay);
@@ -16,6 +16,11 @@
 // (cpu 523x). The City is short of 500x: about a fifth of its time is the agents' path
 // planning and ground probes, a sixth the program start (scene and prefab files), a
 // tenth each the colliders following walking people and their animation.
+// On the navigation mesh the City took 105 ms against 59 ms on the grid (Forest 15.4 against
+// 14.6 ms): its walks build about 33 tiles of 19 m for the people and 9 of 32 m for the cars,
+// one of each again after a static change, some 55 ms of Recast per play. Cells of 0.9 m
+// instead of the body's 0.3 m cost as much (wider tiles, more of them dropped by a change),
+// and the whole 400 m ground built at load would be some 430 tiles. Hence the scenes' choice.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -27,6 +32,7 @@
 #include "core/PrefsKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/NavMeshAgent.h"
+#include "engine/physics/NavigationSettings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -42,23 +48,32 @@ using benchclock::HaveDisplay;
 using benchclock::Seconds;
 using namespace benchplay;
 
+// As the scenes choose (the grid, by their navigation settings), then on each planner whatever
+// the scene says.
 void BM_CityLevelScripted(benchmark::State& state) {
     PlayScripted(state, {"city_level0_win.play", "CityModeGamePlay", 0, 0});
 }
 void BM_ForestLevelScripted(benchmark::State& state) {
     PlayScripted(state, {"forest_level0_win.play", "ForestModeGamePlay", 0, 0});
 }
-void OnGrid(benchmark::State& state, void (*play)(benchmark::State&)) {
-    engine::NavMeshAgent::planner = engine::NavMeshAgent::Planner::Grid;
+void On(benchmark::State& state, engine::NavMeshAgent::Planner planner, void (*play)(benchmark::State&)) {
+    engine::NavigationSettings::fixed = true;
+    engine::NavMeshAgent::planner = planner;
     play(state);
+    engine::NavigationSettings::fixed = false;
     engine::NavMeshAgent::planner = engine::NavMeshAgent::Planner::NavMesh;
 }
-void BM_CityLevelScriptedGrid(benchmark::State& state) { OnGrid(state, BM_CityLevelScripted); }
-void BM_ForestLevelScriptedGrid(benchmark::State& state) { OnGrid(state, BM_ForestLevelScripted); }
+using Planner = engine::NavMeshAgent::Planner;
+void BM_CityLevelScriptedGrid(benchmark::State& state) { On(state, Planner::Grid, BM_CityLevelScripted); }
+void BM_ForestLevelScriptedGrid(benchmark::State& state) { On(state, Planner::Grid, BM_ForestLevelScripted); }
+void BM_CityLevelScriptedNavMesh(benchmark::State& state) { On(state, Planner::NavMesh, BM_CityLevelScripted); }
+void BM_ForestLevelScriptedNavMesh(benchmark::State& state) { On(state, Planner::NavMesh, BM_ForestLevelScripted); }
 BENCHMARK(BM_CityLevelScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ForestLevelScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CityLevelScriptedGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ForestLevelScriptedGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CityLevelScriptedNavMesh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ForestLevelScriptedNavMesh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 const char* const kScenes[] = {"CityModeGamePlay", "ForestModeGamePlay", "GamePlay"};
 

@@ -252,6 +252,9 @@ def objects(mode, levels):
         "The player rig first: its time manager and bullet detector wake and update before all else.",
         rig_obj,
         obj("Lighting", components=[levels["lighting"]]),
+        "The people and animals plan on the grid: for their short walks its probes cost less (City)",
+        "or as much (Forest) as building the navigation mesh's tiles.",
+        obj("Navigation", components=[{"type": "NavigationSettings", "planner": "grid"}]),
     ]
     out += levels["world"]
     out += managers(mode, levels, level_ids)

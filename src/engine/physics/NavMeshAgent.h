@@ -22,7 +22,7 @@ class NavMeshAgent : public Behaviour {
     LS_OBJECT(NavMeshAgent, Behaviour)
 public:
     enum class Planner { NavMesh, Grid };
-    // For every agent of the world; set before agents plan.
+    // For every agent of the world; set before agents plan (a scene's NavigationSettings does).
     static inline Planner planner = Planner::NavMesh;
 
     float speed = 3.5f;
