@@ -11,6 +11,24 @@
 //  - the load of each map from another scene to the end of its first frame, headless and in
 //    the window.
 // The window cases need a display: run under xvfb-run (make bench does).
+//
+// Figures (release build, Xvfb with the software renderer, a shared 15-core machine at a load
+// of 7 to 17):
+//  - headless frame, fourteen terrorists: 60-69 us on patrol, 59-69 us all chasing (the city
+//    and snow maps the dearest), some 15,000 frames a second;
+//  - window frame at 1280x720: 5-7 ms (140-200 fps) on a quiet moment, on every map, patrol or
+//    chase; with the machine busy 9-20 ms (49-110 fps) in some runs. The frame's own work on
+//    the main thread is 1.4-1.9 ms throughout: the rest is the software rasterizer's threads
+//    waiting for cores. The maps' static boxes are drawn instanced: 4-6 draw calls and
+//    400-1,000 triangles a frame after culling, so draw calls are not what a slow frame costs;
+//  - path queries between waypoints (paths of 32-37 m): 120,000-205,000 a second on the
+//    navigation mesh, 1,000-1,500 a second on the grid (some 150 times fewer);
+//  - fourteen agents re-planning to the commando every physics step: 45-58 us a step on the
+//    mesh, 71-104 us on the grid;
+//  - map load to the end of its first frame: headless 17-19 ms (2.6-3.7 ms the scene file and
+//    its objects, 14-16 ms the first frame, mostly building the mesh's tiles round the
+//    fourteen spawned soldiers); in the window 24-32 ms (3-4.5 ms and 21-29 ms). The city map
+//    (517 renderers) and the desert (215) load alike.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -154,8 +172,7 @@ BENCHMARK(BM_HuntFrameHeadless)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(6000);  // 100 game seconds, well inside the mission's clock
 BENCHMARK(BM_HuntFrameWindow)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0}})
-    ->Args({3, 1})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
@@ -285,7 +302,14 @@ void Load(benchmark::State& state, bool headless) {
     const int map = int(state.range(0));
     ResetMissionStatics();
     app::Options o = MapOptions(headless, map);
-    SceneLoad(state, o, MapName(map).c_str(), [map] { Brief(map); });
+    std::size_t terrorists = 0;
+    bool short_ = false;
+    SceneLoad(state, o, MapName(map).c_str(), [map] { Brief(map); }, [&] {
+        terrorists = Terrorists().size();
+        short_ = short_ || terrorists != std::size_t(kTerrorists);
+    });
+    if (short_) state.SkipWithError(("a load spawned " + std::to_string(terrorists) + " terrorists, not 14").c_str());
+    state.counters["terrorists"] = double(terrorists);
 }
 void BM_HuntLoadHeadless(benchmark::State& state) { Load(state, true); }
 void BM_HuntLoadWindow(benchmark::State& state) { Load(state, false); }
