@@ -141,9 +141,10 @@ inline void PlayScripted(benchmark::State& state, const ScriptedPlay& play) {
 
 // The load of `scene` from another scene (the gallery), as a menu starts it: the scene file,
 // its objects and prefabs, then the set-up of the first frame; `choose` runs before each load
-// (what a menu stores first). Headless or in a window, from a game started with `options`.
+// (what a menu stores first), `after` after each first frame, off the clock (to look at what
+// the load made). Headless or in a window, from a game started with `options`.
 inline void SceneLoad(benchmark::State& state, app::Options options, const char* scene,
-                      const std::function<void()>& choose = {}) {
+                      const std::function<void()>& choose = {}, const std::function<void()>& after = {}) {
     if (!options.headless && !benchclock::HaveDisplay()) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
@@ -171,6 +172,7 @@ inline void SceneLoad(benchmark::State& state, app::Options options, const char*
         state.SetIterationTime(Seconds(t0, t2));
         load += Seconds(t0, t1);
         first += Seconds(t1, t2);
+        if (after) after();
     }
     state.SetLabel(scene);
     const double n = double(state.iterations());
