@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -47,6 +48,22 @@ const bool kInstalled = [] {
     return true;
 }();
 
+bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; }
+
+// Quaternion::Slerp(from, to, u), with the arc's inverse cosine and sine made once per pair of keys.
+Quaternion SlerpKeys(const ClipTrack& track, std::size_t index, const Quaternion& from, const Quaternion& to,
+                     float u) {
+    if (track.segments.size() != track.keys.size()) track.segments.assign(track.keys.size(), {});
+    ClipTrack::Segment& s = track.segments[index];
+    if (!s.made || !SameBits(s.from, from) || !SameBits(s.to, to)) {
+        s.from = from;
+        s.to = to;
+        s.arc = Quaternion::SlerpArc(from, to);
+        s.made = true;
+    }
+    return Quaternion::Along(s.arc, Mathf::Clamp01(u));
+}
+
 template <class T>
 T SampleTrack(const ClipTrack& track, float t, T ClipKey::*member) {
     const std::vector<ClipKey>& keys = track.keys;
@@ -55,7 +72,8 @@ T SampleTrack(const ClipTrack& track, float t, T ClipKey::*member) {
     auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const ClipKey& k) { return x < k.time; });
     auto lo = hi - 1;
     const float u = (t - lo->time) / (hi->time - lo->time);
-    if constexpr (std::is_same_v<T, Quaternion>) return Quaternion::Slerp(lo->rotation, hi->rotation, u);
+    if constexpr (std::is_same_v<T, Quaternion>)
+        return SlerpKeys(track, std::size_t(lo - keys.begin()), lo->rotation, hi->rotation, u);
     else return Vector3::LerpUnclamped(lo->vector, hi->vector, u);
 }
 
