@@ -226,5 +226,20 @@ TEST_F(AnimationPlayback, KeysPoseChildrenByPathWithRotationScaleAndActive) {
     EXPECT_EQ(missing, 1);
 }
 
+TEST_F(AnimationPlayback, RotationKeysChangedAfterAPoseArePosedFromTheirNewValues) {
+    auto clip = Clip("Turn", R"({"tracks": [
+        {"property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 90, 0]}]}
+    ]})");
+    ApplyClips(go->transform(), {{clip.get(), 0.5f, 1.0f}});
+    EXPECT_NEAR(go->transform()->localEulerAngles().y, 45.0f, 1e-2f);
+    // The arc made for the first pose must not outlive the keys it was made from.
+    clip->tracks[0].keys[1].rotation = Quaternion::Euler(0, 30, 0);
+    ApplyClips(go->transform(), {{clip.get(), 0.5f, 1.0f}});
+    EXPECT_NEAR(go->transform()->localEulerAngles().y, 15.0f, 1e-2f);
+    clip->tracks[0].keys[0].rotation = Quaternion::Euler(0, 10, 0);
+    ApplyClips(go->transform(), {{clip.get(), 0.5f, 1.0f}});
+    EXPECT_NEAR(go->transform()->localEulerAngles().y, 20.0f, 1e-2f);
+}
+
 }  // namespace
 }  // namespace animtest
