@@ -146,7 +146,14 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize({a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t, a.w * s + b.w * t});
 }
 
-Quaternion::Arc Quaternion::SlerpArc(Quaternion a, Quaternion b) {
+namespace {
+
+// At either end the blend's weights are 0 and 1 whether the arc is straight or not.
+bool AtAnEnd(float t) { return t == 1.0f || (t == 0.0f && !std::signbit(t)); }
+
+}  // namespace
+
+Quaternion::Arc Quaternion::SlerpArc(Quaternion a, Quaternion b, bool withAngle) {
     Arc arc;
     arc.a = Normalize(a);
     arc.b = Normalize(b);
@@ -157,7 +164,7 @@ Quaternion::Arc Quaternion::SlerpArc(Quaternion a, Quaternion b) {
     }
     // Nearly the same: the arc is a straight line and sin(theta) would lose precision.
     arc.straight = cosTheta > 0.9995;
-    if (!arc.straight) {
+    if (!arc.straight && withAngle) {
         arc.theta = std::acos(cosTheta);
         arc.sinTheta = std::sin(arc.theta);
     }
@@ -169,13 +176,10 @@ Quaternion Quaternion::Along(const Arc& arc, float t) {
     if (arc.straight) {
         wa = 1.0 - t;
         wb = t;
-    } else if (t == 1.0f) {
+    } else if (AtAnEnd(t)) {
         // The weights the sines give at the ends, exactly, without the sines.
-        wa = 0.0;
-        wb = 1.0;
-    } else if (t == 0.0f && !std::signbit(t)) {
-        wa = 1.0;
-        wb = 0.0;
+        wa = t == 1.0f ? 0.0 : 1.0;
+        wb = t == 1.0f ? 1.0 : 0.0;
     } else {
         wa = std::sin((1.0 - t) * arc.theta) / arc.sinTheta;
         wb = std::sin(double(t) * arc.theta) / arc.sinTheta;
@@ -186,7 +190,9 @@ Quaternion Quaternion::Along(const Arc& arc, float t) {
                       float(a.z * wa + b.z * wb), float(a.w * wa + b.w * wb)});
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) { return Along(SlerpArc(a, b), t); }
+Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+    return Along(SlerpArc(a, b, !AtAnEnd(t)), t);
+}
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
