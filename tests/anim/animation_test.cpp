@@ -241,5 +241,28 @@ TEST_F(AnimationPlayback, RotationKeysChangedAfterAPoseArePosedFromTheirNewValue
     EXPECT_NEAR(go->transform()->localEulerAngles().y, 20.0f, 1e-2f);
 }
 
+TEST_F(AnimationPlayback, AHeldPoseLeavesThePartUntouchedUntilSomethingElseMovesIt) {
+    auto* arm = new GameObject("Arm");
+    arm->transform()->SetParent(go->transform(), false);
+    auto clip = Clip("Hold", R"({"tracks": [
+        {"path": "Arm", "property": "position", "keys": [{"time": 0, "value": [0, 1, 0]}, {"time": 2, "value": [0, 1, 0]}]},
+        {"path": "Arm", "property": "rotation", "keys": [{"time": 0, "value": [0, 90, 0]}]}
+    ]})");
+    Transform* t = arm->transform();
+    ApplyClips(go->transform(), {{clip.get(), 0.5f, 1.0f}});
+    ApplyClips(go->transform(), {{clip.get(), 0.75f, 1.0f}});
+    const uint64_t held = t->changeCount();
+    for (const float time : {1.0f, 1.25f, 1.5f}) ApplyClips(go->transform(), {{clip.get(), time, 1.0f}});
+    EXPECT_EQ(t->changeCount(), held);  // nothing below it has its world values made again
+    // Moved by something else, the next pose puts it back.
+    t->SetLocalPosition({5, 5, 5});
+    t->SetLocalRotation(Quaternion::identity);
+    ApplyClips(go->transform(), {{clip.get(), 1.75f, 1.0f}});
+    EXPECT_NEAR(t->localPosition().y, 1.0f, 1e-6f);
+    EXPECT_NEAR(t->localPosition().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(t->localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_NEAR(t->position().y, 1.0f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace animtest

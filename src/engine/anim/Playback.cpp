@@ -48,7 +48,10 @@ const bool kInstalled = [] {
     return true;
 }();
 
-bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; }
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // Quaternion::Slerp(from, to, u), with the arc's inverse cosine and sine made once per pair of keys.
 Quaternion SlerpKeys(const ClipTrack& track, std::size_t index, const Quaternion& from, const Quaternion& to,
@@ -167,20 +170,27 @@ void ApplyClips(Transform* root, const std::vector<ClipWeight>& clips) {
             }
         }
     }
+    // A pose equal to the one a part has already leaves it (and what hangs below it) untouched:
+    // held keys would otherwise have every world value below recomputed each frame.
     for (const Blend& b : blends) {
         const float share = std::min(b.weight, 1.0f);
+        Transform* t = b.target;
         switch (b.property) {
-            case TrackProperty::Position:
-                b.target->SetLocalPosition(
-                    Vector3::LerpUnclamped(b.target->localPosition(), b.vector / b.weight, share));
+            case TrackProperty::Position: {
+                const Vector3 v = Vector3::LerpUnclamped(t->localPosition(), b.vector / b.weight, share);
+                if (!SameBits(v, t->localPosition())) t->SetLocalPosition(v);
                 break;
-            case TrackProperty::Scale:
-                b.target->SetLocalScale(Vector3::LerpUnclamped(b.target->localScale(), b.vector / b.weight, share));
+            }
+            case TrackProperty::Scale: {
+                const Vector3 v = Vector3::LerpUnclamped(t->localScale(), b.vector / b.weight, share);
+                if (!SameBits(v, t->localScale())) t->SetLocalScale(v);
                 break;
-            case TrackProperty::Rotation:
-                b.target->SetLocalRotation(
-                    Quaternion::Slerp(b.target->localRotation(), b.rotation.normalized(), share));
+            }
+            case TrackProperty::Rotation: {
+                const Quaternion q = Quaternion::Slerp(t->localRotation(), b.rotation.normalized(), share);
+                if (!SameBits(q, t->localRotation())) t->SetLocalRotation(q);
                 break;
+            }
             case TrackProperty::Active:
                 if (b.target->gameObject->activeSelf() != b.active) b.target->gameObject->SetActive(b.active);
                 break;
