@@ -249,10 +249,15 @@ TEST_F(AnimationPlayback, AHeldPoseLeavesThePartUntouchedUntilSomethingElseMoves
         {"path": "Arm", "property": "rotation", "keys": [{"time": 0, "value": [0, 90, 0]}]}
     ]})");
     Transform* t = arm->transform();
-    ApplyClips(go->transform(), {{clip.get(), 0.5f, 1.0f}});
-    ApplyClips(go->transform(), {{clip.get(), 0.75f, 1.0f}});
-    const uint64_t held = t->changeCount();
-    for (const float time : {1.0f, 1.25f, 1.5f}) ApplyClips(go->transform(), {{clip.get(), time, 1.0f}});
+    // Each frame poses the part, then something reads its world values (drawing, physics).
+    auto pose = [&](float time) {
+        ApplyClips(go->transform(), {{clip.get(), time, 1.0f}});
+        (void)t->position();
+    };
+    pose(0.5f);
+    pose(0.75f);
+    const uint32_t held = t->changeCount();
+    for (const float time : {1.0f, 1.25f, 1.5f}) pose(time);
     EXPECT_EQ(t->changeCount(), held);  // nothing below it has its world values made again
     // Moved by something else, the next pose puts it back.
     t->SetLocalPosition({5, 5, 5});
