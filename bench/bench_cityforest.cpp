@@ -15,7 +15,10 @@
 // left unheard renderers' culling to be asked for, City 240x (cpu 238x) and Forest 510x
 // (cpu 523x). The City is short of 500x: about a fifth of its time is the agents' path
 // planning and ground probes, a sixth the program start (scene and prefab files), a
-// tenth each the colliders following walking people and their animation.
+// tenth each the colliders following walking people and their animation. With slerp arcs
+// made once per pair of rotation keys and held poses left untouched, side by side on the same
+// machine: City 367-369x (cpu 371-374x) from 350-363x (cpu 354-367x), Forest 758-792x
+// (cpu 808-829x) from 745-781x (cpu 776-820x).
 // On the navigation mesh the City took 105 ms against 59 ms on the grid (Forest 15.4 against
 // 14.6 ms): its walks build about 33 tiles of 19 m for the people and 9 of 32 m for the cars,
 // one of each again after a static change, some 55 ms of Recast per play. Cells of 0.9 m

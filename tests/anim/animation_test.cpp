@@ -226,5 +226,48 @@ TEST_F(AnimationPlayback, KeysPoseChildrenByPathWithRotationScaleAndActive) {
     EXPECT_EQ(missing, 1);
 }
 
+TEST_F(AnimationPlayback, RotationKeysChangedAfterAPoseArePosedFromTheirNewValues) {
+    auto clip = Clip("Turn", R"({"tracks": [
+        {"property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 90, 0]}]}
+    ]})");
+    ApplyClips(go->transform(), {{clip.get(), 0.5f, 1.0f}});
+    EXPECT_NEAR(go->transform()->localEulerAngles().y, 45.0f, 1e-2f);
+    // The arc made for the first pose must not outlive the keys it was made from.
+    clip->tracks[0].keys[1].rotation = Quaternion::Euler(0, 30, 0);
+    ApplyClips(go->transform(), {{clip.get(), 0.5f, 1.0f}});
+    EXPECT_NEAR(go->transform()->localEulerAngles().y, 15.0f, 1e-2f);
+    clip->tracks[0].keys[0].rotation = Quaternion::Euler(0, 10, 0);
+    ApplyClips(go->transform(), {{clip.get(), 0.5f, 1.0f}});
+    EXPECT_NEAR(go->transform()->localEulerAngles().y, 20.0f, 1e-2f);
+}
+
+TEST_F(AnimationPlayback, AHeldPoseLeavesThePartUntouchedUntilSomethingElseMovesIt) {
+    auto* arm = new GameObject("Arm");
+    arm->transform()->SetParent(go->transform(), false);
+    auto clip = Clip("Hold", R"({"tracks": [
+        {"path": "Arm", "property": "position", "keys": [{"time": 0, "value": [0, 1, 0]}, {"time": 2, "value": [0, 1, 0]}]},
+        {"path": "Arm", "property": "rotation", "keys": [{"time": 0, "value": [0, 90, 0]}]}
+    ]})");
+    Transform* t = arm->transform();
+    // Each frame poses the part, then something reads its world values (drawing, physics).
+    auto pose = [&](float time) {
+        ApplyClips(go->transform(), {{clip.get(), time, 1.0f}});
+        (void)t->position();
+    };
+    pose(0.5f);
+    pose(0.75f);
+    const uint32_t held = t->changeCount();
+    for (const float time : {1.0f, 1.25f, 1.5f}) pose(time);
+    EXPECT_EQ(t->changeCount(), held);  // nothing below it has its world values made again
+    // Moved by something else, the next pose puts it back.
+    t->SetLocalPosition({5, 5, 5});
+    t->SetLocalRotation(Quaternion::identity);
+    ApplyClips(go->transform(), {{clip.get(), 1.75f, 1.0f}});
+    EXPECT_NEAR(t->localPosition().y, 1.0f, 1e-6f);
+    EXPECT_NEAR(t->localPosition().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(t->localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_NEAR(t->position().y, 1.0f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace animtest

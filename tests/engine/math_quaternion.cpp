@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/platform/Random.h"
@@ -168,6 +171,48 @@ TEST(Quaternion, SlerpEndpointsClampingAndShortestPath) {
     EXPECT_SAME_ROTATION(Quaternion::Slerp(a, near, 0.5f), Quaternion::AngleAxis(10.0005f, Vector3::up));
     const Quaternion l = Quaternion::Lerp(a, b, 0.5f);
     EXPECT_NEAR(Quaternion::Dot(l, l), 1.0f, 1e-5f);
+}
+
+// The blend written out with every sine, as the reference the arc form must match bit for bit
+// (replays depend on it).
+Quaternion SlerpBySines(Quaternion a, Quaternion b, float t) {
+    a = Quaternion::Normalize(a);
+    b = Quaternion::Normalize(b);
+    double cosTheta = Quaternion::Dot(a, b);
+    if (cosTheta < 0.0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        cosTheta = -cosTheta;
+    }
+    double wa = 1.0 - t, wb = t;
+    if (cosTheta <= 0.9995) {
+        const double theta = std::acos(cosTheta);
+        wa = std::sin((1.0 - t) * theta) / std::sin(theta);
+        wb = std::sin(double(t) * theta) / std::sin(theta);
+    }
+    return Quaternion::Normalize({float(a.x * wa + b.x * wb), float(a.y * wa + b.y * wb),
+                                  float(a.z * wa + b.z * wb), float(a.w * wa + b.w * wb)});
+}
+
+TEST(Quaternion, SlerpThroughAReusedArcIsBitForBitTheSineBlend) {
+    const Quaternion pairs[][2] = {
+        {Quaternion::AngleAxis(10, Vector3::up), Quaternion::AngleAxis(100, Vector3::up)},
+        {Quaternion::Euler(10, 20, 30), Quaternion(0.0f, -0.5f, 0.0f, -0.8660254f)},  // the other sign
+        {Quaternion::AngleAxis(10, Vector3::up), Quaternion::AngleAxis(10.001f, Vector3::up)},  // straight
+        {Quaternion(0, 0, 0, 2), Quaternion(0, 2, 0, 2)},  // not unit
+        {Quaternion(-0.0f, 0.0f, -0.0f, 1.0f), Quaternion(0.0f, -0.3f, 0.0f, 0.9f)},  // signed zeros
+    };
+    const float ts[] = {0.0f, -0.0f, 1.0f, 0.25f, 0.5f, 0.999f, 1e-7f, -0.5f, 2.0f};
+    for (const auto& pair : pairs) {
+        const Quaternion::Arc arc = Quaternion::SlerpArc(pair[0], pair[1]);
+        for (const float t : ts) {
+            const Quaternion want = SlerpBySines(pair[0], pair[1], t);
+            for (const Quaternion got : {Quaternion::Along(arc, t), Quaternion::SlerpUnclamped(pair[0], pair[1], t)}) {
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << "t " << t << ": " << got.x << " " << got.y << " " << got.z << " " << got.w << " want " << want.x
+                    << " " << want.y << " " << want.z << " " << want.w;
+            }
+        }
+    }
 }
 
 TEST(Quaternion, AngleRotateTowardsAndInverse) {

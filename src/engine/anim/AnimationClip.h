@@ -47,6 +47,15 @@ struct ClipTrack {
     std::string path;
     TrackProperty property = TrackProperty::Position;
     std::vector<ClipKey> keys;  // sorted by time, at least one
+    // Rotation tracks: the slerp arc from each key to the next, made on first use and made
+    // again when either key's rotation is no longer the one it was made from.
+    struct Segment {
+        Quaternion from{0, 0, 0, 0};
+        Quaternion to{0, 0, 0, 0};
+        Quaternion::Arc arc;
+        bool made = false;
+    };
+    mutable std::vector<Segment> segments;
 };
 
 struct AnimationEvent {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -48,6 +49,25 @@ const bool kInstalled = [] {
 }();
 
 template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Quaternion::Slerp(from, to, u), with the arc's inverse cosine and sine made once per pair of keys.
+Quaternion SlerpKeys(const ClipTrack& track, std::size_t index, const Quaternion& from, const Quaternion& to,
+                     float u) {
+    if (track.segments.size() != track.keys.size()) track.segments.assign(track.keys.size(), {});
+    ClipTrack::Segment& s = track.segments[index];
+    if (!s.made || !SameBits(s.from, from) || !SameBits(s.to, to)) {
+        s.from = from;
+        s.to = to;
+        s.arc = Quaternion::SlerpArc(from, to);
+        s.made = true;
+    }
+    return Quaternion::Along(s.arc, Mathf::Clamp01(u));
+}
+
+template <class T>
 T SampleTrack(const ClipTrack& track, float t, T ClipKey::*member) {
     const std::vector<ClipKey>& keys = track.keys;
     if (t <= keys.front().time) return keys.front().*member;
@@ -55,7 +75,8 @@ T SampleTrack(const ClipTrack& track, float t, T ClipKey::*member) {
     auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const ClipKey& k) { return x < k.time; });
     auto lo = hi - 1;
     const float u = (t - lo->time) / (hi->time - lo->time);
-    if constexpr (std::is_same_v<T, Quaternion>) return Quaternion::Slerp(lo->rotation, hi->rotation, u);
+    if constexpr (std::is_same_v<T, Quaternion>)
+        return SlerpKeys(track, std::size_t(lo - keys.begin()), lo->rotation, hi->rotation, u);
     else return Vector3::LerpUnclamped(lo->vector, hi->vector, u);
 }
 
@@ -149,20 +170,27 @@ void ApplyClips(Transform* root, const std::vector<ClipWeight>& clips) {
             }
         }
     }
+    // A pose equal to the one a part has already leaves it (and what hangs below it) untouched:
+    // held keys would otherwise have every world value below recomputed each frame.
     for (const Blend& b : blends) {
         const float share = std::min(b.weight, 1.0f);
+        Transform* t = b.target;
         switch (b.property) {
-            case TrackProperty::Position:
-                b.target->SetLocalPosition(
-                    Vector3::LerpUnclamped(b.target->localPosition(), b.vector / b.weight, share));
+            case TrackProperty::Position: {
+                const Vector3 v = Vector3::LerpUnclamped(t->localPosition(), b.vector / b.weight, share);
+                if (!SameBits(v, t->localPosition())) t->SetLocalPosition(v);
                 break;
-            case TrackProperty::Scale:
-                b.target->SetLocalScale(Vector3::LerpUnclamped(b.target->localScale(), b.vector / b.weight, share));
+            }
+            case TrackProperty::Scale: {
+                const Vector3 v = Vector3::LerpUnclamped(t->localScale(), b.vector / b.weight, share);
+                if (!SameBits(v, t->localScale())) t->SetLocalScale(v);
                 break;
-            case TrackProperty::Rotation:
-                b.target->SetLocalRotation(
-                    Quaternion::Slerp(b.target->localRotation(), b.rotation.normalized(), share));
+            }
+            case TrackProperty::Rotation: {
+                const Quaternion q = Quaternion::Slerp(t->localRotation(), b.rotation.normalized(), share);
+                if (!SameBits(q, t->localRotation())) t->SetLocalRotation(q);
                 break;
+            }
             case TrackProperty::Active:
                 if (b.target->gameObject->activeSelf() != b.active) b.target->gameObject->SetActive(b.active);
                 break;

@@ -146,27 +146,52 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize({a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t, a.w * s + b.w * t});
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
-    a = Normalize(a);
-    b = Normalize(b);
-    double cosTheta = Dot(a, b);
+namespace {
+
+// At either end the blend's weights are 0 and 1 whether the arc is straight or not.
+bool AtAnEnd(float t) { return t == 1.0f || (t == 0.0f && !std::signbit(t)); }
+
+}  // namespace
+
+Quaternion::Arc Quaternion::SlerpArc(Quaternion a, Quaternion b, bool withAngle) {
+    Arc arc;
+    arc.a = Normalize(a);
+    arc.b = Normalize(b);
+    double cosTheta = Dot(arc.a, arc.b);
     if (cosTheta < 0.0) {  // the other sign is the shorter way round
-        b = {-b.x, -b.y, -b.z, -b.w};
+        arc.b = {-arc.b.x, -arc.b.y, -arc.b.z, -arc.b.w};
         cosTheta = -cosTheta;
     }
+    // Nearly the same: the arc is a straight line and sin(theta) would lose precision.
+    arc.straight = cosTheta > 0.9995;
+    if (!arc.straight && withAngle) {
+        arc.theta = std::acos(cosTheta);
+        arc.sinTheta = std::sin(arc.theta);
+    }
+    return arc;
+}
+
+Quaternion Quaternion::Along(const Arc& arc, float t) {
     double wa, wb;
-    if (cosTheta > 0.9995) {
-        // Nearly the same: the arc is a straight line and sin(theta) would lose precision.
+    if (arc.straight) {
         wa = 1.0 - t;
         wb = t;
+    } else if (AtAnEnd(t)) {
+        // The weights the sines give at the ends, exactly, without the sines.
+        wa = t == 1.0f ? 0.0 : 1.0;
+        wb = t == 1.0f ? 1.0 : 0.0;
     } else {
-        const double theta = std::acos(cosTheta);
-        const double sinTheta = std::sin(theta);
-        wa = std::sin((1.0 - t) * theta) / sinTheta;
-        wb = std::sin(double(t) * theta) / sinTheta;
+        wa = std::sin((1.0 - t) * arc.theta) / arc.sinTheta;
+        wb = std::sin(double(t) * arc.theta) / arc.sinTheta;
     }
+    const Quaternion& a = arc.a;
+    const Quaternion& b = arc.b;
     return Normalize({float(a.x * wa + b.x * wb), float(a.y * wa + b.y * wb),
                       float(a.z * wa + b.z * wb), float(a.w * wa + b.w * wb)});
+}
+
+Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+    return Along(SlerpArc(a, b, !AtAnEnd(t)), t);
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {

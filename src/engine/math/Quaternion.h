@@ -75,6 +75,12 @@ struct Quaternion {
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+    // SlerpUnclamped in two steps, for callers that blend along the same pair many times:
+    // the arc between the two (unit ends, the angle and its sine) and a point on it. An arc
+    // made without its angle serves only t = 0 and t = 1.
+    struct Arc;
+    static Arc SlerpArc(Quaternion a, Quaternion b, bool withAngle = true);
+    static Quaternion Along(const Arc& arc, float t);
     // Turns from towards to by at most maxDegreesDelta (negative moves away).
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 
@@ -85,5 +91,13 @@ struct Quaternion {
 };
 
 inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
+
+struct Quaternion::Arc {
+    Quaternion a = identity;
+    Quaternion b = identity;  // on a's side
+    double theta = 0.0;
+    double sinTheta = 0.0;
+    bool straight = true;  // so close that the blend is linear
+};
 
 }  // namespace engine

@@ -8,8 +8,14 @@
 namespace engine {
 namespace {
 
+// Looked up by string_view without making a string (scene files name a type per component).
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Registry {
-    std::unordered_map<std::string, TypeInfo*> byName;
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName;
     std::vector<TypeInfo*> ordered;
     std::unordered_map<std::type_index, std::vector<std::string>> enums;
 };
@@ -46,7 +52,7 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& r = registry();
-    auto it = r.byName.find(std::string(name));
+    auto it = r.byName.find(name);
     return it == r.byName.end() ? nullptr : it->second;
 }
 
