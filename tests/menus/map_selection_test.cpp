@@ -133,6 +133,17 @@ TEST_F(MapSelectionTest, OpenMapsAndLevelsAndTheNextLevelMarkFollowTheStoredProg
              CompleteLevels("Only_de_dust", 20);
          },
          {true, true, true, false, false, false}, 1, "Only_de_dust", "1", FirstOpen(15), -1},
+        // The map opened by twenty levels stays open when a low level is replayed later and
+        // the map's last level drops back.
+        {"level 20 of the dust map done, then level 3 replayed",
+         [] {
+             PlayerPrefs::SetInt("scene_unlock_1", 1);
+             PlayerPrefs::SetInt("isScene_Selected", 1);
+             CompleteLevels("Only_de_dust", 20);
+             PlayerPrefs::SetInt("scene_unlock_2", 1);
+             PlayerPrefs::SetInt("Only_de_dust_level", 3);
+         },
+         {true, true, true, false, false, false}, 1, "Only_de_dust", "1", FirstOpen(15), 3},
         {"levels 16 to 30 of the dust map",
          [] {
              PlayerPrefs::SetInt("scene_unlock_1", 1);
