@@ -34,8 +34,6 @@ HINTS = [
     ("run", "runObj", "RUN", "Hold RUN while you move forward to sprint."),
     ("grenade", "grenadeObj", "GRENADE", "Tap GRENADE to throw one. Keep your distance from the blast."),
 ]
-FIELDS = {"Move": "move", "Rotate": "rotate", "cronch": "cronch", "jump": "jump", "shoot": "shoot",
-          "reload": "reload", "pick": "pick", "switch": "switch", "zoom": "zoom", "run": "run", "grenade": "grenade"}
 
 RANGE_START = (0, 0, -14, 0)
 TARGETS = [(-4, 8), (-1.5, 12), (1.5, 10), (4, 16), (0, 22)]
@@ -71,7 +69,7 @@ def training_ui():
     ic = {"type": "InstructionController", "thanksObj": "thanks"}
     for step, field, _title, _words in HINTS:
         ic[field] = "hint_" + step
-        ic[FIELDS[step] + "Btn"] = "ctl_" + step
+        ic[step.lower() + "Btn"] = "ctl_" + step
     reticle = ui("Simple Aim", rect((0.5, 0.5), size=(46, 46)), [image("#FFFFFF", "SeaReticle", raycast=False)],
                  oid="simpleAim")
     weapon = ui("Weapon", rect((1, 1), pos=(-20, -20), size=(200, 66), pivot=(1, 1)), [image("#0F1B26C8", raycast=False)], [
