@@ -5,7 +5,6 @@
 
 #include "ads/CustomAnalytics.h"
 #include "core/PrefsKeys.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -14,24 +13,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "hunt/MyGame_Script.h"
-#include "hunt/TypedObjective.h"
 #include "menus/LevelSelection_Script.h"
 
 using namespace engine;
 
 LS_REGISTER(Objective)
 void Objective::Reflect(TypeBuilder<Objective>& t) {
-    t.base<MonoBehaviour>()
-        .field<&Objective::letterPause>("letterPause")
-        .field<&Objective::currentWord>("currentWord")
-        .field<&Objective::objectiveText>("objectiveText")
-        .field<&Objective::btnSound>("btnSound")
-        .field<&Objective::typeSound>("typeSound")
-        .field<&Objective::loading>("loading")
-        .field<&Objective::minimumEnemies>("minimumEnemies")
-        .field<&Objective::maximumEnemies>("maximumEnemies")
-        .method<&Objective::GameStartBtn>("GameStartBtn")
-        .method<&Objective::ButtonClick>("ButtonClick");
+    t.base<BriefingScreen>()
+        .method<&Objective::GameStartBtn>("GameStartBtn");
 }
 
 std::optional<Objective::Band> Objective::BandOf(int level) {
@@ -77,12 +66,6 @@ void Objective::OnEnable() {
                   SecondsText(MyGame_Script::timeCount) + " seconds";
     StartCoroutine(TypeText());
     Log::Info("levelEnemies " + std::to_string(levelEnemies));
-}
-
-Routine Objective::TypeText() { return TypedObjective::Type(currentWord, objectiveText, typeSound, letterPause, true); }
-
-void Objective::ButtonClick() {
-    if (btnSound && PlayerPrefs::GetInt(PrefsKeys::sound) == 1) btnSound->Play();
 }
 
 void Objective::GameStartBtn() {

@@ -5,28 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "hunt/BriefingScreen.h"
 
-namespace engine {
-class AudioSource;
-class Text;
-}  // namespace engine
-
-class Objective : public engine::MonoBehaviour {
-    LS_OBJECT(Objective, engine::MonoBehaviour)
+class Objective : public BriefingScreen {
+    LS_OBJECT(Objective, BriefingScreen)
 public:
     // Terrorists of the coming mission, read by the map's spawners.
     static inline int levelEnemies = 0;
-
-    float letterPause = 0.2f;
-    std::string currentWord = "Find and Kill all terrorist!";
-    engine::Ref<engine::Text> objectiveText;
-    engine::Ref<engine::AudioSource> btnSound;
-    engine::Ref<engine::AudioSource> typeSound;
-    engine::Ref<engine::GameObject> loading;
-    int minimumEnemies = 0;
-    int maximumEnemies = 0;
 
     // One row of the level bands: the count is drawn from [minimum, maximum - 1], or is
     // `fixedEnemies` when that is set (levels 1 to 3).
@@ -48,9 +33,7 @@ public:
     void OnEnable() override;
 
     void GameStartBtn();
-    void ButtonClick();
 
 private:
-    engine::Routine TypeText();
     engine::Routine StartSequence(int level);
 };

@@ -3,30 +3,17 @@
 #include <iterator>
 
 #include "core/GameManager.h"
-#include "core/PrefsKeys.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/loop/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Register.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
-#include "hunt/TypedObjective.h"
 
 using namespace engine;
 
 LS_REGISTER(ObjectiveShip)
 void ObjectiveShip::Reflect(TypeBuilder<ObjectiveShip>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ObjectiveShip::letterPause>("letterPause")
-        .field<&ObjectiveShip::currentWord>("currentWord")
-        .field<&ObjectiveShip::objectiveText>("objectiveText")
-        .field<&ObjectiveShip::btnSound>("btnSound")
-        .field<&ObjectiveShip::typeSound>("typeSound")
-        .field<&ObjectiveShip::loading>("loading")
-        .field<&ObjectiveShip::minimumEnemies>("minimumEnemies")
-        .field<&ObjectiveShip::maximumEnemies>("maximumEnemies")
-        .method<&ObjectiveShip::GameStartBtn>("GameStartBtn")
-        .method<&ObjectiveShip::ButtonClick>("ButtonClick");
+    t.base<BriefingScreen>()
+        .method<&ObjectiveShip::GameStartBtn>("GameStartBtn");
 }
 
 const char* ObjectiveShip::Briefing(int mission) {
@@ -54,12 +41,6 @@ void ObjectiveShip::Start() { Time::timeScale = 1.0f; }
 void ObjectiveShip::OnEnable() {
     if (const char* text = Briefing(GameManager::Instance()->CurrentLevel)) currentWord = text;
     StartCoroutine(TypeText());
-}
-
-Routine ObjectiveShip::TypeText() { return TypedObjective::Type(currentWord, objectiveText, typeSound, letterPause, true); }
-
-void ObjectiveShip::ButtonClick() {
-    if (btnSound && PlayerPrefs::GetInt(PrefsKeys::sound) == 1) btnSound->Play();
 }
 
 void ObjectiveShip::GameStartBtn() { StartCoroutine(StartSequence()); }
