@@ -11,13 +11,13 @@
 #include <sstream>
 #include <thread>
 
-#include "app/Devices.h"
 #include "core/GameManager.h"
 #include "core/PrefsKeys.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/core/Utf8.h"
 #include "engine/driver/Executor.h"
+#include "engine/input/Devices.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
@@ -51,37 +51,6 @@ public:
     void BeginFrame() override { services::AnalyticsJournal::SetFrame(Time::frameCount); }
     void EndOfFrame() override { PlayerPrefs::EndOfFrame(); }
 };
-
-namespace {
-
-// The focus change a window event stands for, if any.
-std::optional<AppFocus::Change> FocusChange(const SDL_Event& e) {
-    if (e.type != SDL_WINDOWEVENT) return std::nullopt;
-    switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: return AppFocus::Change::FocusLost;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return AppFocus::Change::FocusGained;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: return AppFocus::Change::Minimized;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: return AppFocus::Change::Restored;
-        default: return std::nullopt;
-    }
-}
-
-}  // namespace
-
-void BackgroundAudio::OnEvent(const SDL_Event& e) {
-    const std::optional<AppFocus::Change> change = FocusChange(e);
-    if (change && state_.Apply(*change)) Hold(state_.background());
-}
-
-void BackgroundAudio::Hold(bool background) {
-    if (background == applied_) return;
-    applied_ = background;
-    AudioSystem::backend().SetDevicePaused(applied_);
-    Log::Info(applied_ ? "Sound held while the window is in the background" : "Sound back with the window");
-}
 
 namespace {
 
@@ -164,7 +133,7 @@ bool App::Start(std::string& error) {
     Screen::configured.height = options_.height;
 
     hooks_ = std::make_unique<FrameHooks>();
-    World::Get().AddSystem(hooks_.get());
+    World::Get().AddSystem(hooks_.get(), SystemSlot::Program);
     focusListener_ = AppFocus::Listen([this](bool background) { background_.Hold(background); });
     started_ = true;
 
@@ -228,7 +197,7 @@ void App::Frame(double seconds) {
     const bool window = Window::IsOpen();
     if (window) {
         Window::PollEvents([](const SDL_Event& e) {
-            if (const std::optional<AppFocus::Change> change = FocusChange(e)) AppFocus::Apply(*change);
+            if (const std::optional<AppFocus::Change> change = FocusChangeOf(e)) AppFocus::Apply(*change);
             FeedInput(e);
         });
         if (Window::QuitRequested()) Platform::Quit();

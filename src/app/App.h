@@ -7,27 +7,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/audio/BackgroundAudio.h"
 #include "engine/driver/Script.h"
-#include "engine/platform/AppFocus.h"
-
-union SDL_Event;
 
 namespace app {
-
-// Holds the sound device while the window is in the background (unfocused, minimised or
-// hidden) and lets it go on return. The game's own AudioListener::pause is left alone.
-class BackgroundAudio {
-public:
-    // One window's events, followed by this holder alone.
-    void OnEvent(const SDL_Event& e);
-    // The background state as the program's window has it (AppFocus).
-    void Hold(bool background);
-    bool holding() const { return applied_; }
-
-private:
-    engine::AppFocus::State state_;
-    bool applied_ = false;
-};
 
 class App {
 public:
@@ -63,7 +46,7 @@ private:
     void Frame(double seconds);
     Options options_;
     std::unique_ptr<FrameHooks> hooks_;
-    BackgroundAudio background_;
+    engine::BackgroundAudio background_;
     int focusListener_ = 0;
     bool started_ = false;
     long long frames_ = 0;

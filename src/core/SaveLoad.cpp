@@ -93,7 +93,7 @@ private:
 
 void retryLater() {
     static PendingRetry retry;
-    World::Get().AddSystem(&retry);  // once: adding it again changes nothing
+    World::Get().AddSystem(&retry, SystemSlot::Game);  // once: adding it again changes nothing
 }
 
 void tellNotSaved(Pending& p, const std::string& details) {

@@ -3,7 +3,7 @@
 // multiplier, and the turret's "Damage" reaches the player's health.
 #include "ArenaFixture.h"
 
-#include "app/ArenaTargets.h"
+#include "demo/ArenaTargets.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -38,12 +38,12 @@ protected:
         ArenaTest::TearDown();
     }
 
-    static app::ArenaHitZone* Zone(GameObject* root, const char* name, Vector3 at, int part, float multiplier) {
+    static demo::ArenaHitZone* Zone(GameObject* root, const char* name, Vector3 at, int part, float multiplier) {
         auto* go = new GameObject(name);
         go->transform()->SetParent(root->transform(), false);
         go->transform()->SetPosition(at);
         go->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.1f};
-        auto* zone = go->AddComponent<app::ArenaHitZone>();
+        auto* zone = go->AddComponent<demo::ArenaHitZone>();
         zone->partCode = part;
         zone->damageMultiplier = multiplier;
         return zone;
@@ -59,8 +59,8 @@ protected:
     }
 
     DamageManager* target = nullptr;
-    app::ArenaHitZone* body = nullptr;
-    app::ArenaHitZone* head = nullptr;
+    demo::ArenaHitZone* body = nullptr;
+    demo::ArenaHitZone* head = nullptr;
     std::vector<int> killedBy;
 };
 
@@ -115,7 +115,7 @@ TEST_F(ArenaTest, TheTurretsDamageReachesThePlayerThroughTheRelay) {
     auto* go = new GameObject("Player");
     go->AddComponent<CharacterController>();
     auto* player = go->AddComponent<FPSPlayer>();
-    go->AddComponent<app::ArenaDamageRelay>()->multiplier = 1.5f;
+    go->AddComponent<demo::ArenaDamageRelay>()->multiplier = 1.5f;
     Frames(1);
     go->SendMessage("Damage", 6.0f);
     EXPECT_FLOAT_EQ(player->hitPoints, 91.0f);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/ArenaRifle.h"
+#include "demo/ArenaRifle.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "kits/bulletcam/AS_Bullet.h"
@@ -23,7 +23,7 @@ protected:
         ArenaTest::SetUp();
         Load("RifleRange");
         Frames(1);
-        rifle = dynamic_cast<app::ArenaRifle*>(Find<GunHanddle>()->CurrentGun());
+        rifle = dynamic_cast<demo::ArenaRifle*>(Find<GunHanddle>()->CurrentGun());
         ASSERT_NE(rifle, nullptr);
         view = Camera::main();
     }
@@ -33,7 +33,7 @@ protected:
             if (!c->destroyPending()) out.push_back(static_cast<AS_Bullet*>(c));
         return out;
     }
-    app::ArenaRifle* rifle = nullptr;
+    demo::ArenaRifle* rifle = nullptr;
     Camera* view = nullptr;
 };
 

@@ -2,8 +2,8 @@
 // complaint, and their parts are wired to each other.
 #include "ArenaFixture.h"
 
-#include "app/ArenaHud.h"
-#include "app/ArenaRifle.h"
+#include "demo/ArenaHud.h"
+#include "demo/ArenaRifle.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/math/Mathf.h"
@@ -92,7 +92,7 @@ TEST_F(ArenaTest, TheRangeRifleIsInHandWithTheViewCamera) {
     Frames(1);
     auto* handler = Find<GunHanddle>();
     ASSERT_NE(handler, nullptr);
-    auto* rifle = dynamic_cast<app::ArenaRifle*>(handler->CurrentGun());
+    auto* rifle = dynamic_cast<demo::ArenaRifle*>(handler->CurrentGun());
     ASSERT_NE(rifle, nullptr);
     ASSERT_TRUE(rifle->NormalCamera);
     EXPECT_EQ(rifle->NormalCamera.get(), Camera::main());

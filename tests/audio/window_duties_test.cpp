@@ -36,7 +36,7 @@ TEST_F(AudioTest, BackgroundWindowHoldsTheDeviceNotTheGame) {
         {"hidden then shown", {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, {"device paused", "device running"}},
     };
     for (const FocusCase& c : cases) {
-        app::BackgroundAudio background;
+        engine::BackgroundAudio background;
         backend->calls.clear();
         AudioListener::pause = false;
         for (Uint8 e : c.events) background.OnEvent(WindowEvent(e));
@@ -46,7 +46,7 @@ TEST_F(AudioTest, BackgroundWindowHoldsTheDeviceNotTheGame) {
     }
 
     // A game that paused its audio itself stays paused when the window comes back.
-    app::BackgroundAudio background;
+    engine::BackgroundAudio background;
     AudioListener::pause = true;
     background.OnEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     background.OnEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));

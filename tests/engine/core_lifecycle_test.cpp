@@ -20,7 +20,7 @@ Routine LogAfterNextFrameAndAtEndOfFrame(std::string who) {
 // Adds the probe system for one test and takes it out again, even when the test fails.
 struct SystemInFrame {
     SystemProbe probe;
-    SystemInFrame() { World::Get().AddSystem(&probe); }
+    SystemInFrame() { World::Get().AddSystem(&probe, SystemSlot::Game); }
     ~SystemInFrame() { World::Get().RemoveSystem(&probe); }
 };
 

@@ -205,6 +205,47 @@ TEST_F(SceneManagerTest, ASceneStartedOutsideTheBuildListLoadsItselfAgain) {
     EXPECT_TRUE(engine::Log::Contains("Scene 'Other' couldn't be loaded because it has not been added"));
 }
 
+TEST_F(SceneManagerTest, ALoadByNameReachesScenesOutsideTheBuildListAtTheEndOfTheFrame) {
+    WriteScene("Bench", R"({"objects": [{"name": "BenchRoot"}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+    engine::Ref<GameObject> menu = GameObject::Find("MenuRoot");
+    struct Step {
+        const char* name;
+        const char* scene;  // active after the frame
+        int buildIndex;
+    };
+    for (const Step& step : {Step{"Bench", "Bench", -1}, Step{"Level", "Level", 1}, Step{"Bench", "Bench", -1},
+                             Step{"Bench", "Bench", -1}, Step{"Menu", "Menu", 0}}) {
+        SCOPED_TRACE(step.name);
+        const std::string before = SceneManager::GetActiveScene().name;
+        SceneManager::LoadSceneByName(step.name);
+        EXPECT_EQ(SceneManager::GetActiveScene().name, before);  // not before the frame ends
+        Frames(1);
+        EXPECT_EQ(SceneManager::GetActiveScene().name, step.scene);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, step.buildIndex);
+    }
+    EXPECT_FALSE(menu);  // a fresh copy of the menu, not the first one
+    // A later request of the frame wins, whichever way it was asked for.
+    SceneManager::LoadSceneByName("Bench");
+    SceneManager::LoadScene("Level");
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+    SceneManager::LoadScene("Menu");
+    SceneManager::LoadSceneByName("Bench");
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Bench");
+    // No file, or a name that would leave the scenes folder: logged, and the scene stays.
+    for (const char* name : {"Nowhere", "../scenes/Menu", ""}) {
+        SCOPED_TRACE(name);
+        engine::Log::ClearRing();
+        SceneManager::LoadSceneByName(name);
+        EXPECT_FALSE(SceneManager::Busy());
+        Frames(1);
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Bench");
+        EXPECT_TRUE(engine::Log::Contains("couldn't be loaded because it has not been added"));
+    }
+}
+
 TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndNothingChanges) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
     engine::Ref<GameObject> root = GameObject::Find("MenuRoot");

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "app/Devices.h"
+#include "engine/input/Devices.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/Gamepad.h"
 #include "engine/scene/Assets.h"
@@ -74,7 +74,7 @@ SDL_Event PadRemoved(int pad) {
 }
 
 void Feed(const std::vector<SDL_Event>& events) {
-    for (const SDL_Event& e : events) app::FeedInput(e);
+    for (const SDL_Event& e : events) engine::FeedInput(e);
 }
 
 // The game's button controls; a press of one input must hold exactly the controls it is
@@ -341,10 +341,10 @@ TEST_F(BindingsTest, ResetLetsGoOfKeysAndPads) {
 // A real controller through SDL: SDL's virtual joystick stands in for the device.
 TEST_F(BindingsTest, VirtualControllerPlugsInAndOut) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
-    app::OpenDevices();
+    engine::OpenDevices();
     auto pump = [] {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) app::FeedInput(e);
+        while (SDL_PollEvent(&e)) engine::FeedInput(e);
     };
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -369,7 +369,7 @@ TEST_F(BindingsTest, VirtualControllerPlugsInAndOut) {
     EXPECT_TRUE(Gamepads::connected().empty());
     EXPECT_TRUE(TouchControls::GetButtonUp("Reload"));
     EXPECT_EQ(TouchControls::GetAxis("Joystick Move X"), 0.0f);
-    app::CloseDevices();
+    engine::CloseDevices();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

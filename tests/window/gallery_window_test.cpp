@@ -10,7 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/App.h"
-#include "app/GalleryRadar.h"
+#include "demo/GalleryRadar.h"
 #include "engine/core/GameObject.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Files.h"
@@ -84,7 +84,7 @@ protected:
 TEST_F(GalleryLayout, LoadsWholeAndPlaysWithoutComplaint) {
     for (int f = 0; f < 180; ++f) World::Get().Frame(1.0 / 60.0);
     for (const LogLine& line : Log::Recent()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
-    auto* radar = static_cast<app::GalleryRadar*>(World::Get().FindObjectOfType(app::GalleryRadar::StaticType()));
+    auto* radar = static_cast<demo::GalleryRadar*>(World::Get().FindObjectOfType(demo::GalleryRadar::StaticType()));
     ASSERT_NE(radar, nullptr);
     EXPECT_TRUE(radar->center);
     EXPECT_GT(radar->contactsInRange(), 5);
@@ -114,7 +114,7 @@ TEST_F(GalleryLayout, ScreenshotShowsTheSceneTheTitleAndTheRadar) {
     EXPECT_EQ(Count(img, ScreenRectOf("Canvas/Panel/Rule")).light, 0);
 
     // The radar's green scope face at the top-right.
-    auto* radar = static_cast<app::GalleryRadar*>(World::Get().FindObjectOfType(app::GalleryRadar::StaticType()));
+    auto* radar = static_cast<demo::GalleryRadar*>(World::Get().FindObjectOfType(demo::GalleryRadar::StaticType()));
     ASSERT_NE(radar, nullptr);
     const engine::Rect gui = radar->ScopeRect();
     const engine::Rect scope{gui.x, float(Screen::height) - gui.yMax(), gui.width, gui.height};
@@ -149,7 +149,7 @@ protected:
     }
     void SetUp() override {
         if (!app_) GTEST_SKIP() << "no window" << (why_.empty() ? "" : ": " + why_);
-        radar_ = static_cast<app::GalleryRadar*>(World::Get().FindObjectOfType(app::GalleryRadar::StaticType()));
+        radar_ = static_cast<demo::GalleryRadar*>(World::Get().FindObjectOfType(demo::GalleryRadar::StaticType()));
         ASSERT_NE(radar_, nullptr);
     }
 
@@ -184,7 +184,7 @@ protected:
     static inline std::unique_ptr<TempDir> dir_;
     static inline std::unique_ptr<app::App> app_;
     static inline std::string why_;
-    app::GalleryRadar* radar_ = nullptr;
+    demo::GalleryRadar* radar_ = nullptr;
 };
 
 struct TapCase {
@@ -269,7 +269,7 @@ TEST(GalleryRadarScope, ContactsShowAroundTheHeading) {
     Screen::height = 720;
     auto* eye = new GameObject("Eye");
     eye->transform()->SetPosition({3, 1.7f, -2});
-    auto* radar = (new GameObject("Radar"))->AddComponent<app::GalleryRadar>();
+    auto* radar = (new GameObject("Radar"))->AddComponent<demo::GalleryRadar>();
     radar->size = 200;
     radar->margin = 20;
     radar->range = 20;

@@ -44,7 +44,7 @@ AnimationSystem& System() {
 }
 
 const bool kInstalled = [] {
-    World::Get().AddSystem(&System());
+    World::Get().AddSystem(&System(), SystemSlot::Animation);
     return true;
 }();
 

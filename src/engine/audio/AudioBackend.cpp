@@ -72,7 +72,7 @@ void AudioSystem::Step(float unscaledSeconds) {
 
 void AudioSystem::InstallSystem() {
     (void)kInstalled;
-    World::Get().AddSystem(&System());
+    World::Get().AddSystem(&System(), SystemSlot::Audio);
 }
 
 }  // namespace engine

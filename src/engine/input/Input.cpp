@@ -152,7 +152,7 @@ const char* TouchPhaseName(TouchPhase phase) {
 
 void Input::InstallSystem() {
     (void)kInstalled;
-    World::Get().AddSystem(&System());
+    World::Get().AddSystem(&System(), SystemSlot::Input);
 }
 
 void Input::SetPointerHook(PointerHook hook) { Hook() = hook; }

@@ -55,6 +55,51 @@ void World::Teardown() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Engine systems, in their slots
+
+static bool SystemBefore(SystemSlot slot, std::uint64_t seq, SystemSlot otherSlot, std::uint64_t otherSeq) {
+    return slot != otherSlot ? int(slot) < int(otherSlot) : seq < otherSeq;
+}
+
+void World::AddSystem(EngineSystem* system, SystemSlot slot) {
+    if (!system) return;
+    for (const SystemEntry& e : systems_)
+        if (e.system == system) return;
+    const SystemEntry entry{slot, systemSeq_++, system};
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), entry, [](const SystemEntry& a, const SystemEntry& b) {
+        return SystemBefore(a.slot, a.seq, b.slot, b.seq);
+    });
+    systems_.insert(at, entry);
+    ++systemsVersion_;
+}
+
+void World::RemoveSystem(EngineSystem* system) {
+    const auto before = systems_.size();
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [system](const SystemEntry& e) { return e.system == system; }),
+                   systems_.end());
+    if (systems_.size() != before) ++systemsVersion_;
+}
+
+template <class F>
+void World::EachSystem(F&& f) {
+    for (std::size_t i = 0; i < systems_.size();) {
+        const SystemEntry at = systems_[i];
+        const std::uint64_t version = systemsVersion_;
+        f(*at.system);
+        if (version == systemsVersion_) {
+            ++i;
+            continue;
+        }
+        // The hook added or removed systems: go on with the first one after it in the order.
+        i = std::size_t(std::upper_bound(systems_.begin(), systems_.end(), at,
+                                         [](const SystemEntry& a, const SystemEntry& b) {
+                                             return SystemBefore(a.slot, a.seq, b.slot, b.seq);
+                                         }) -
+                        systems_.begin());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Frame order
 
 template <int P>
@@ -108,7 +153,7 @@ void World::Frame(double unscaledSeconds) {
     Time::smoothDeltaTime = Time::frameCount == 1 ? Time::deltaTime
                                                   : Time::smoothDeltaTime + 0.2f * (Time::deltaTime - Time::smoothDeltaTime);
 
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+    EachSystem([](EngineSystem& s) { s.BeginFrame(); });
 
     // 2. Start of everything that became live since the last frame.
     FlushStarts();
@@ -127,7 +172,7 @@ void World::Frame(double unscaledSeconds) {
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
         RunPhase(0, "FixedUpdate");
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
+        EachSystem([](EngineSystem& s) { s.FixedStep(); });
         scheduler_.Tick(Scheduler::Point::AfterFixedUpdate);
         Time::inFixedTimeStep = false;
         Time::deltaTime = frameDelta;
@@ -138,28 +183,20 @@ void World::Frame(double unscaledSeconds) {
     RunPhase(1, "Update");
     scheduler_.TickInvokes();
     scheduler_.Tick(Scheduler::Point::AfterUpdate);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
+    EachSystem([](EngineSystem& s) { s.Animate(); });
     RunPhase(2, "LateUpdate");
 
     // 5. Drawing (the renderer calls OnGUI through RunGUI), then end-of-frame waits.
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    EachSystem([](EngineSystem& s) { s.Render(); });
     scheduler_.Tick(Scheduler::Point::EndOfFrame);
 
     // 6. Destroys, then scene switches and the store commit.
     FlushDestroys();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+    EachSystem([](EngineSystem& s) { s.EndOfFrame(); });
     Compact();
 }
 
 void World::RunGUI() { RunPhase(3, "OnGUI"); }
-
-void World::AddSystem(EngineSystem* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
-}
-
-void World::RemoveSystem(EngineSystem* system) {
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
-}
 
 void World::FlushStarts() {
     while (!startQueue_.empty()) {
@@ -329,7 +366,7 @@ void World::ActivateScene(Scene* scene, bool makeActive) {
 }
 
 void World::UnloadScene(Scene* scene) {
-    for (EngineSystem* s : systems_) s->SceneUnloading(*scene);
+    EachSystem([scene](EngineSystem& s) { s.SceneUnloading(*scene); });
     while (!scene->roots.empty()) DestroyNow(scene->roots.back());
     if (target_ == scene) target_ = nullptr;
     if (active_ == scene) active_ = nullptr;

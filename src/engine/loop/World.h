@@ -1,6 +1,7 @@
 #pragma once
 // The world: every loaded scene and the one frame loop that drives them. The frame order is
 // written down here, in Frame(), and nowhere else.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,25 @@ public:
 
 // Engine modules (physics, animation, audio, rendering, scene loading, the store) hook into
 // the frame here, each at its own point of the order.
+class EngineSystem;
+
+// Where a system runs among the others at each of its hooks, whichever registered first:
+// systems are called in slot order, and in the order they were added within one slot. The
+// hooks themselves come in the order of World::Frame.
+enum class SystemSlot : int {
+    Input,      // BeginFrame: this frame's key, touch and control edges, before any script
+    Audio,      // BeginFrame: the sound clock
+    Program,    // the program around the game: the journal's frame stamp, the store commit
+    Services,   // BeginFrame: ad, remote-settings and analytics callbacks that came due
+    Physics,    // BeginFrame: moved colliders; FixedStep: the physics step
+    Animation,  // Animate: clips and animator states
+    Ui,         // Animate: graphic fades
+    UiDrawing,  // BeginFrame: immediate GUI state; EndOfFrame: the font cache
+    Rendering,  // Render: the cameras' picture, OnGUI
+    Scenes,     // EndOfFrame: scene switches and background loads
+    Game,       // the game's own duties (retrying a save), after every engine system
+};
+
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -51,7 +71,8 @@ public:
     void Frame(double unscaledSeconds);
     // OnGUI of every live component; the renderer calls it while it draws.
     void RunGUI();
-    void AddSystem(EngineSystem* system);
+    // Adding a system that is already there changes nothing.
+    void AddSystem(EngineSystem* system, SystemSlot slot);
     void RemoveSystem(EngineSystem* system);
 
     // --- scenes ---
@@ -105,6 +126,7 @@ private:
     void RunPhase(int phase, const char* what);
     void Compact();
     void Teardown();
+    template <class F> void EachSystem(F&& f);
 
     Scene* active_ = nullptr;
     Scene* target_ = nullptr;
@@ -121,7 +143,14 @@ private:
         double due;  // scaled time
     };
     std::vector<PendingDestroy> destroyQueue_;
-    std::vector<EngineSystem*> systems_;
+    struct SystemEntry {
+        SystemSlot slot;
+        std::uint64_t seq;  // order of adding, within a slot
+        EngineSystem* system;
+    };
+    std::vector<SystemEntry> systems_;  // by slot, then seq
+    std::uint64_t systemSeq_ = 0;
+    std::uint64_t systemsVersion_ = 0;  // changes with every add and remove
     Scheduler scheduler_;
     double fixedAccumulator_ = 0.0;
 };

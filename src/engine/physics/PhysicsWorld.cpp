@@ -92,7 +92,7 @@ PhysicsWorld& PhysicsWorld::Get() {
     // Never destroyed, like the world: components may leave it from static destructors.
     static PhysicsWorld* physics = [] {
         auto* p = new PhysicsWorld();
-        World::Get().AddSystem(p);
+        World::Get().AddSystem(p, SystemSlot::Physics);
         return p;
     }();
     return *physics;

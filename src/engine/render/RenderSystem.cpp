@@ -779,7 +779,7 @@ const std::vector<Renderer*>& Renderer::enabledRenderers() { return renderers();
 void Renderer::Install() {
     if (sys) return;
     sys = new RenderSystem();
-    World::Get().AddSystem(sys);
+    World::Get().AddSystem(sys, SystemSlot::Rendering);
 }
 
 void Renderer::Uninstall() {

@@ -344,7 +344,7 @@ void AppendFill(const Rect& rect, const Rect& uv, Image::FillMethod method, int 
 void UiDrawer::Install() {
     if (!drawer) {
         drawer = new Drawer();
-        World::Get().AddSystem(drawer);
+        World::Get().AddSystem(drawer, SystemSlot::UiDrawing);
     }
     // Set every time: the renderer forgets its overlay when it is uninstalled.
     Renderer::SetOverlayDrawer([] {

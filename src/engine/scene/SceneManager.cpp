@@ -188,6 +188,13 @@ SceneSystem& sys() {
     return s;
 }
 
+// A scene file of that name under the assets, in the build list or not.
+bool HasSceneFile(std::string_view name) {
+    std::error_code ec;
+    const std::string file = Assets::PathOf("scenes", name, ".json");
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
 std::shared_ptr<AsyncOperation> FailedOperation() {
     auto op = std::make_shared<AsyncOperation>();
     op->isDone = true;
@@ -196,7 +203,7 @@ std::shared_ptr<AsyncOperation> FailedOperation() {
 
 }  // namespace
 
-void SceneManager::Install() { World::Get().AddSystem(&sys()); }
+void SceneManager::Install() { World::Get().AddSystem(&sys(), SystemSlot::Scenes); }
 
 void SceneManager::Reset() {
     sys().Clear();
@@ -228,14 +235,25 @@ void SceneManager::LoadScene(int buildIndex) {
     sys().request = SceneSystem::Request{buildIndex, {}};
 }
 
+void SceneManager::LoadSceneByName(std::string_view name) {
+    const int index = BuildList::IndexOf(name);
+    if (index >= 0) {
+        sys().request = SceneSystem::Request{index, {}};
+        return;
+    }
+    if (!HasSceneFile(name)) {
+        Log::Error(NotInBuildList(name));
+        return;
+    }
+    sys().request = SceneSystem::Request{-1, std::string(name)};
+}
+
 bool SceneManager::LoadSceneNow(std::string_view name) {
     const int index = BuildList::IndexOf(name);
     if (index >= 0) return sys().SwitchTo(index);
     // Start-up with --scene may name a scene kept out of the build list (a gallery, a test
     // bench); it loads from its file with no build index.
-    std::error_code ec;
-    const std::string file = Assets::PathOf("scenes", name, ".json");
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    if (!HasSceneFile(name)) {
         Log::Error(NotInBuildList(name));
         return false;
     }

@@ -35,6 +35,10 @@ public:
     // again (started with --scene, it can be retried).
     static void LoadScene(std::string_view name);
     static void LoadScene(int buildIndex);
+    // Like LoadScene, and it also reaches a scene kept out of the build list (a test bench, a
+    // gallery), which loads from its file with build index -1. A name with no scene file logs
+    // why and the current scene stays.
+    static void LoadSceneByName(std::string_view name);
     // Switches now, for the app's start-up and for tests; never from a script, whose own object
     // would go away under it (scripts use LoadScene). A scene outside the build list loads
     // from its file with build index -1. False when there is no such scene or its file does

@@ -47,7 +47,7 @@ State& state() {
 void ServiceLoop::Install() {
     State& s = state();
     if (s.installed) return;
-    World::Get().AddSystem(&s.system);
+    World::Get().AddSystem(&s.system, SystemSlot::Services);
     s.installed = true;
 }
 

@@ -185,7 +185,7 @@ void EventSystem::InstallSystem() {
     // roll, so on-screen controls pressed now count in this frame.
     Input::InstallSystem();
     Input::SetPointerHook(&EventSystem::ProcessDeviceInput);
-    World::Get().AddSystem(&System());
+    World::Get().AddSystem(&System(), SystemSlot::Ui);
 }
 
 void EventSystem::PointerDown(Vector2 screenPoint, int pointerId) {

@@ -12,7 +12,7 @@
 
 class FPSController;
 
-namespace app {
+namespace demo {
 
 class ArenaRifle : public engine::MonoBehaviour, public KitRifle {
     LS_OBJECT(ArenaRifle, engine::MonoBehaviour)
@@ -54,4 +54,4 @@ private:
     int shots_ = 0;
 };
 
-}  // namespace app
+}  // namespace demo

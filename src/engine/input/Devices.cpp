@@ -1,4 +1,4 @@
-#include "app/Devices.h"
+#include "engine/input/Devices.h"
 
 #include <SDL.h>
 
@@ -14,7 +14,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 
-namespace app {
+namespace engine {
 
 using namespace engine;
 
@@ -242,4 +242,4 @@ void ApplyCursor() {
     }
 }
 
-}  // namespace app
+}  // namespace engine

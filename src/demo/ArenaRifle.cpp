@@ -1,4 +1,4 @@
-#include "app/ArenaRifle.h"
+#include "demo/ArenaRifle.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 
 using namespace engine;
 
-namespace app {
+namespace demo {
 
 LS_REGISTER(ArenaRifle)
 void ArenaRifle::Reflect(TypeBuilder<ArenaRifle>& t) {
@@ -109,4 +109,4 @@ void ArenaRifle::ApplyZoom() {
     if (GameObject* m = model.get()) m->SetActive(!scoped);
 }
 
-}  // namespace app
+}  // namespace demo

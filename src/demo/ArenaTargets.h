@@ -6,7 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "kits/bulletcam/AS_BulletHiter.h"
 
-namespace app {
+namespace demo {
 
 class ArenaHitZone : public AS_BulletHiter {
     LS_OBJECT(ArenaHitZone, AS_BulletHiter)
@@ -32,4 +32,4 @@ public:
     void Damage(float damage);
 };
 
-}  // namespace app
+}  // namespace demo

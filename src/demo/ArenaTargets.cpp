@@ -1,4 +1,4 @@
-#include "app/ArenaTargets.h"
+#include "demo/ArenaTargets.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 
 using namespace engine;
 
-namespace app {
+namespace demo {
 
 LS_REGISTER(ArenaHitZone)
 void ArenaHitZone::Reflect(TypeBuilder<ArenaHitZone>& t) {
@@ -60,4 +60,4 @@ void ArenaDamageRelay::Damage(float damage) {
     gameObject->SendMessage("ApplyDamage", damage * multiplier, SendMessageOptions::DontRequireReceiver);
 }
 
-}  // namespace app
+}  // namespace demo

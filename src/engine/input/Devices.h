@@ -3,7 +3,7 @@
 // state and, through the bindings file, into the named touch controls.
 union SDL_Event;
 
-namespace app {
+namespace engine {
 
 // Loads assets/input/bindings.json and, in a window run, opens the game controllers plugged
 // in (with SDL's controller subsystem, started here when nobody has). Later plugs and unplugs
@@ -18,4 +18,4 @@ void FeedInput(const SDL_Event& event);
 // window, when it changed since the last call.
 void ApplyCursor();
 
-}  // namespace app
+}  // namespace engine

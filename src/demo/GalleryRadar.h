@@ -18,7 +18,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-namespace app {
+namespace demo {
 
 class GalleryRadar : public engine::MonoBehaviour {
     LS_OBJECT(GalleryRadar, engine::MonoBehaviour)
@@ -81,4 +81,4 @@ private:
     float angle_ = 0.0f;
 };
 
-}  // namespace app
+}  // namespace demo

@@ -1,4 +1,4 @@
-#include "app/ArenaHud.h"
+#include "demo/ArenaHud.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ArenaRifle.h"
+#include "demo/ArenaRifle.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/loop/World.h"
@@ -25,7 +25,7 @@
 
 using namespace engine;
 
-namespace app {
+namespace demo {
 
 LS_REGISTER(ArenaHud)
 void ArenaHud::Reflect(TypeBuilder<ArenaHud>& t) {
@@ -62,30 +62,6 @@ std::vector<uint8_t> Round(int side, Paint paint) {
             rgba[(std::size_t(y) * side + x) * 4 + 3] = uint8_t(Mathf::Clamp01(paint(d)) * 255.0f);
         }
     return rgba;
-}
-
-// The ranges are played by name outside the build list, where the deferred LoadScene does
-// not reach: the switch is made here at the end of the frame, where the scene manager makes
-// its own.
-class RangeSwitch final : public EngineSystem {
-public:
-    std::string pending;
-    void EndOfFrame() override {
-        if (pending.empty()) return;
-        const std::string name = std::move(pending);
-        pending.clear();
-        SceneManager::LoadSceneNow(name);
-    }
-};
-
-RangeSwitch& Switch() {
-    static RangeSwitch s;
-    return s;
-}
-
-void SwitchTo(const std::string& scene) {
-    World::Get().AddSystem(&Switch());
-    Switch().pending = scene;
 }
 
 }  // namespace
@@ -153,11 +129,12 @@ void ArenaHud::Update() {
     // Aiming down the sights while the zoom control is held.
     if (p) p->zoomed = !down && TouchControls::GetButton("Zoom");
     if (down && (TouchControls::GetButtonDown("Reload") || TouchControls::GetButtonDown("Jump"))) {
-        SwitchTo(SceneManager::GetActiveScene().name);
+        SceneManager::LoadSceneByName(SceneManager::GetActiveScene().name);
         return;
     }
     if (!otherScene.empty() && TouchControls::GetButtonDown("Toggle Camera")) {
-        SwitchTo(otherScene);
+        // The ranges are test benches, played by name outside the build list.
+        SceneManager::LoadSceneByName(otherScene);
         return;
     }
 
@@ -235,4 +212,4 @@ std::string ArenaHud::ScoreLine() const {
     return line;
 }
 
-}  // namespace app
+}  // namespace demo

@@ -1,4 +1,4 @@
-#include "app/GalleryRadar.h"
+#include "demo/GalleryRadar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 
 using namespace engine;
 
-namespace app {
+namespace demo {
 
 LS_REGISTER(GalleryRadar)
 void GalleryRadar::Reflect(TypeBuilder<GalleryRadar>& t) {
@@ -271,4 +271,4 @@ void GalleryOrbit::Update() {
     Place();
 }
 
-}  // namespace app
+}  // namespace demo

@@ -18,7 +18,7 @@ class FPSPlayer;
 class GunHanddle;
 class PlayerWeapons;
 
-namespace app {
+namespace demo {
 
 class ArenaHud : public engine::MonoBehaviour {
     LS_OBJECT(ArenaHud, engine::MonoBehaviour)
@@ -62,4 +62,4 @@ private:
     int targets_ = 0;
 };
 
-}  // namespace app
+}  // namespace demo
