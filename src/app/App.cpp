@@ -33,13 +33,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDraw.h"
 #include "engine/render/Window.h"
-#include "sniper/GlobalScripts.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "engine/ui/EventSystem.h"
+#include "sniper/GlobalScripts.h"
 
 namespace app {
 
@@ -101,6 +101,27 @@ App::~App() { Shutdown(); }
 
 bool App::Start(std::string& error) {
     Platform::ClearQuitRequest();
+    if (!OpenDataDir(error)) return false;
+    SeedRandom();
+    OpenStores();
+    hooks_ = std::make_unique<FrameHooks>();
+    World::Get().AddSystem(hooks_.get(), SystemSlot::Program);
+    focusListener_ = AppFocus::Listen([this](bool background) { background_.Hold(background); });
+    started_ = true;
+    // From here on a step that fails shuts down what the earlier ones started.
+    if (!UseAssets(error) || (!options_.headless && !OpenWindow(error))) {
+        Shutdown();
+        return false;
+    }
+    InstallEngine();
+    if (!LoadFirstScene(error)) {
+        Shutdown();
+        return false;
+    }
+    return true;
+}
+
+bool App::OpenDataDir(std::string& error) {
     if (!options_.dataDir.empty()) Platform::SetDataDir(options_.dataDir);
     const std::string& dir = Platform::DataDir();
     std::error_code ec;
@@ -110,16 +131,23 @@ bool App::Start(std::string& error) {
     }
     if (!Log::OpenFile(Platform::DataPath("longshot.log")))
         Log::Warning("Cannot open the log file in " + dir + "; logging to stderr only");
+    return true;
+}
 
+void App::SeedRandom() {
+    // Scripted and headless runs are repeatable: without --seed they play seed 0.
     int seed = 0;
     if (options_.seed) seed = *options_.seed;
     else if (!options_.headless && options_.script.empty())
         seed = int(std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff);
     Random::InitState(seed);
+    Log::Info(std::string("Longshot ") + LONGSHOT_VERSION +
+              " starting: " + (options_.headless ? "headless" : "window") + ", seed " + std::to_string(seed) +
+              ", data in " + Platform::DataDir());
+}
 
-    Log::Info(std::string("Longshot ") + LONGSHOT_VERSION + " starting: " + (options_.headless ? "headless" : "window") +
-              ", seed " + std::to_string(seed) + ", data in " + dir);
-
+void App::OpenStores() {
+    const std::string& dir = Platform::DataDir();
     // A run killed in the middle of a whole-file write leaves its temporary file behind.
     Files::RemoveStaleTemporaries(dir);
     // A store that cannot be written now has logged why and told the player; it keeps trying.
@@ -131,61 +159,61 @@ bool App::Start(std::string& error) {
     Screen::fullScreen = options_.fullscreen;
     Screen::configured.width = options_.width;
     Screen::configured.height = options_.height;
+}
 
-    hooks_ = std::make_unique<FrameHooks>();
-    World::Get().AddSystem(hooks_.get(), SystemSlot::Program);
-    focusListener_ = AppFocus::Listen([this](bool background) { background_.Hold(background); });
-    started_ = true;
+bool App::UseAssets(std::string& error) {
+    if (options_.assets.empty()) return true;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options_.assets, ec)) {
+        error = "cannot use assets folder '" + options_.assets + "'";
+        return false;
+    }
+    Assets::SetRoot(options_.assets);
+    return true;
+}
 
-    if (!options_.assets.empty()) {
-        if (!std::filesystem::is_directory(options_.assets, ec)) {
-            error = "cannot use assets folder '" + options_.assets + "'";
-            Shutdown();
-            return false;
-        }
-        Assets::SetRoot(options_.assets);
+bool App::OpenWindow(std::string& error) {
+    // SDL would fall back to an invisible off-screen window; a player needs a real one.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland)) {
+        error = "no display available; run with --headless";
+        return false;
     }
-    if (!options_.headless) {
-        // SDL would fall back to an invisible off-screen window; a player needs a real one.
-        const char* x11 = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if (!(x11 && *x11) && !(wayland && *wayland)) {
-            error = "no display available; run with --headless";
-            Shutdown();
-            return false;
-        }
-        std::string why;
-        if (!Window::Open(options_.width, options_.height, options_.fullscreen, &why)) {
-            error = "no display available (" + why + "); run with --headless";
-            Shutdown();
-            return false;
-        }
-        InstallDisplay();
-        InstallSound();
-        // A player in the window may follow the menus' links; scripted runs only log them.
-        Platform::SetExternalLinksEnabled(options_.script.empty());
+    std::string why;
+    if (!Window::Open(options_.width, options_.height, options_.fullscreen, &why)) {
+        error = "no display available (" + why + "); run with --headless";
+        return false;
     }
+    InstallDisplay();
+    InstallSound();
+    // A player in the window may follow the menus' links; scripted runs only log them.
+    Platform::SetExternalLinksEnabled(options_.script.empty());
+    return true;
+}
+
+void App::InstallEngine() {
     OpenDevices();  // the bindings file, and in a window the controllers plugged in
     Input::InstallSystem();
     EventSystem::InstallSystem();
     Renderer::Install();
     UiDrawer::Install();
     SceneManager::Install();
+}
+
+bool App::LoadFirstScene(std::string& error) {
     const std::string scene = options_.scene.empty() ? BuildList::NameOf(0) : options_.scene;
     if (scene.empty()) {
         error = "no start-up scene: the build list " + Assets::DisplayName("scenes/build.json") + " names none";
-        Shutdown();
         return false;
     }
     if (options_.mission) GameManager::Instance()->CurrentLevel = *options_.mission;
     if (options_.level && !ChooseCityForestLevel(scene, *options_.level)) {
         error = "--level needs --scene CityModeGamePlay or ForestModeGamePlay";
-        Shutdown();
         return false;
     }
     if (!SceneManager::LoadSceneNow(scene)) {
         error = "cannot start in scene '" + scene + "' (the log says why)";
-        Shutdown();
         return false;
     }
     return true;

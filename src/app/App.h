@@ -42,6 +42,14 @@ public:
 
 private:
     class FrameHooks;
+    // The steps of Start, in order. Those that can fail say why in `error`.
+    bool OpenDataDir(std::string& error);
+    void SeedRandom();
+    void OpenStores();
+    bool UseAssets(std::string& error);
+    bool OpenWindow(std::string& error);
+    void InstallEngine();
+    bool LoadFirstScene(std::string& error);
     // One frame: window events, the world's frame, the picture.
     void Frame(double seconds);
     Options options_;

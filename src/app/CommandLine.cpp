@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <optional>
 
 namespace app {
 namespace {
@@ -35,88 +36,135 @@ std::string Usage() {
            "  --version             show the version\n";
 }
 
+namespace {
+
+// Walks the words of the command line, one option at a time; "--name=value" is split.
+class ArgReader {
+public:
+    explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
+
+    // Moves to the next word; false after the last.
+    bool Next() {
+        if (++i_ >= args_.size()) return false;
+        name_ = args_[i_];
+        inlineValue_.reset();
+        if (name_.rfind("--", 0) == 0) {
+            const std::size_t eq = name_.find('=');
+            if (eq != std::string::npos) {
+                inlineValue_ = name_.substr(eq + 1);
+                name_.resize(eq);
+            }
+        }
+        return true;
+    }
+    const std::string& name() const { return name_; }
+    const std::string& word() const { return args_[i_]; }  // as written
+
+    // Each returns the problem, or "" when the option reads well.
+    std::string NoValue() const { return inlineValue_ ? "option " + name_ + " takes no value" : std::string(); }
+    std::string Text(std::string& out) {
+        if (!TakeValue(out)) return "option " + name_ + " needs a value";
+        if (out.empty()) return "option " + name_ + " needs a non-empty value";
+        return {};
+    }
+    std::string Number(long long min, long long max, long long& out) {
+        std::string value;
+        if (!TakeValue(value)) return "option " + name_ + " needs a value";
+        if (!ToInt(value, min, max, out))
+            return "option " + name_ + " needs a whole number from " + std::to_string(min) + " to " +
+                   std::to_string(max) + ", got '" + value + "'";
+        return {};
+    }
+
+private:
+    // The value after '=', or else the next word.
+    bool TakeValue(std::string& value) {
+        if (inlineValue_) {
+            value = *inlineValue_;
+            return true;
+        }
+        if (i_ + 1 >= args_.size()) return false;
+        value = args_[++i_];
+        return true;
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t i_ = std::size_t(-1);
+    std::string name_;
+    std::optional<std::string> inlineValue_;
+};
+
+struct NumberOption {
+    const char* name;
+    long long min, max;
+    void (*set)(Options&, long long);
+};
+
+constexpr NumberOption kNumberOptions[] = {
+    {"--seed", INT_MIN, INT_MAX, [](Options& o, long long n) { o.seed = int(n); }},
+    {"--mission", 1, 99, [](Options& o, long long n) { o.mission = int(n); }},
+    {"--level", 0, 9, [](Options& o, long long n) { o.level = int(n); }},
+    {"--fps", 1, 1000, [](Options& o, long long n) { o.fps = int(n); }},
+    {"--frames", 0, LLONG_MAX, [](Options& o, long long n) { o.frames = n; }},
+    {"--width", 1, 16384, [](Options& o, long long n) { o.width = int(n); }},
+    {"--height", 1, 16384, [](Options& o, long long n) { o.height = int(n); }},
+};
+
+// Reads the option the reader stands on into `o`; returns the problem, if any.
+std::string ReadOption(ArgReader& r, Options& o) {
+    const std::string& name = r.name();
+    if (name == "--headless" || name == "--fullscreen") {
+        std::string problem = r.NoValue();
+        if (problem.empty()) (name == "--headless" ? o.headless : o.fullscreen) = true;
+        return problem;
+    }
+    if (name == "--scene" || name == "--script" || name == "--data-dir" || name == "--assets") {
+        std::string value;
+        std::string problem = r.Text(value);
+        if (problem.empty())
+            (name == "--scene"    ? o.scene
+             : name == "--script" ? o.script
+             : name == "--assets" ? o.assets
+                                  : o.dataDir) = value;
+        return problem;
+    }
+    for (const NumberOption& option : kNumberOptions) {
+        if (name != option.name) continue;
+        long long n = 0;
+        std::string problem = r.Number(option.min, option.max, n);
+        if (problem.empty()) option.set(o, n);
+        return problem;
+    }
+    if (name.rfind("-", 0) == 0 && name != "-") return "unknown option '" + name + "'";
+    return "unexpected argument '" + r.word() + "'";
+}
+
+// Options that read well one by one but not together.
+std::string CheckTogether(const Options& o) {
+    if (o.frames >= 0 && !o.script.empty()) return "--frames is for headless play without --script";
+    if (o.frames >= 0 && !o.headless) return "--frames needs --headless";
+    return {};
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    Options& o = cl.options;
-    auto fail = [&](std::string message) {
+    auto fail = [&cl](std::string message) {
         cl.action = Action::Error;
         cl.error = std::move(message);
         return cl;
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (name.rfind("--", 0) == 0) {
-            const std::size_t eq = name.find('=');
-            if (eq != std::string::npos) {
-                inlineValue = name.substr(eq + 1);
-                name.resize(eq);
-            }
-        }
-        auto flag = [&]() {
-            return !inlineValue.has_value();
-        };
-        std::string value;
-        auto takeValue = [&]() {
-            if (inlineValue) {
-                value = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            value = args[++i];
-            return true;
-        };
-        auto number = [&](long long min, long long max, long long& out) -> std::string {
-            if (!takeValue()) return "option " + name + " needs a value";
-            if (!ToInt(value, min, max, out))
-                return "option " + name + " needs a whole number from " + std::to_string(min) + " to " +
-                       std::to_string(max) + ", got '" + value + "'";
-            return {};
-        };
-
-        long long n = 0;
-        std::string problem;
-        if (name == "--help" || name == "-h") {
-            if (!flag()) return fail("option " + name + " takes no value");
-            cl.action = Action::Help;
+    ArgReader r(args);
+    while (r.Next()) {
+        if (r.name() == "--help" || r.name() == "-h" || r.name() == "--version") {
+            if (std::string problem = r.NoValue(); !problem.empty()) return fail(std::move(problem));
+            cl.action = r.name() == "--version" ? Action::Version : Action::Help;
             return cl;
-        } else if (name == "--version") {
-            if (!flag()) return fail("option " + name + " takes no value");
-            cl.action = Action::Version;
-            return cl;
-        } else if (name == "--headless" || name == "--fullscreen") {
-            if (!flag()) return fail("option " + name + " takes no value");
-            (name == "--headless" ? o.headless : o.fullscreen) = true;
-        } else if (name == "--scene" || name == "--script" || name == "--data-dir" || name == "--assets") {
-            if (!takeValue()) return fail("option " + name + " needs a value");
-            if (value.empty()) return fail("option " + name + " needs a non-empty value");
-            (name == "--scene" ? o.scene : name == "--script" ? o.script : name == "--assets" ? o.assets : o.dataDir) = value;
-        } else if (name == "--seed") {
-            if (!(problem = number(INT_MIN, INT_MAX, n)).empty()) return fail(problem);
-            o.seed = int(n);
-        } else if (name == "--mission") {
-            if (!(problem = number(1, 99, n)).empty()) return fail(problem);
-            o.mission = int(n);
-        } else if (name == "--level") {
-            if (!(problem = number(0, 9, n)).empty()) return fail(problem);
-            o.level = int(n);
-        } else if (name == "--fps") {
-            if (!(problem = number(1, 1000, n)).empty()) return fail(problem);
-            o.fps = int(n);
-        } else if (name == "--frames") {
-            if (!(problem = number(0, LLONG_MAX, n)).empty()) return fail(problem);
-            o.frames = n;
-        } else if (name == "--width" || name == "--height") {
-            if (!(problem = number(1, 16384, n)).empty()) return fail(problem);
-            (name == "--width" ? o.width : o.height) = int(n);
-        } else if (name.rfind("-", 0) == 0 && name != "-") {
-            return fail("unknown option '" + name + "'");
-        } else {
-            return fail("unexpected argument '" + args[i] + "'");
         }
+        if (std::string problem = ReadOption(r, cl.options); !problem.empty()) return fail(std::move(problem));
     }
-    if (o.frames >= 0 && !o.script.empty()) return fail("--frames is for headless play without --script");
-    if (o.frames >= 0 && !o.headless) return fail("--frames needs --headless");
+    if (std::string problem = CheckTogether(cl.options); !problem.empty()) return fail(std::move(problem));
     return cl;
 }
 

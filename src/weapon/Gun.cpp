@@ -185,89 +185,95 @@ void Gun::Update() {
 
 void Gun::Cycle(Animation& anim) {
     switch (gunState) {
-        case 0:
-            if (AmmoIn > 0) break;
-            if (Clip <= 0) {
-                gunState = 3;
-                break;
-            }
-            if (AnimationState* s = anim.GetState(BoltPose)) anim.clip = Asset<AnimationClip>(s->clip);
-            anim.CrossFade(BoltPose, 0.5f, PlayMode::StopAll);
-            gunState = 2;
-            if (Zooming && FPSmotor) {
-                FPSmotor->localCameraRotationOffset = {0.0f, 0.0f, 20.0f};
-                FPSmotor->stunY = 0.2f;
-            }
-            PlayOnce(SoundBoltStart);
-            Clip -= 1;
+        case kReady: ChamberNextRound(anim); break;
+        case kCoolingDown:
+            if (Time::time >= cooldowntime + CooldownTime) gunState = kReady;
             break;
-        case 1:
-            if (Time::time >= cooldowntime + CooldownTime) gunState = 0;
-            break;
-        case 2: {
-            if (!anim.isPlaying()) anim.Play();
-            // Without a bolt clip there is nothing to wait for: the bolt is worked at once.
-            const AnimationState* bolt = anim.GetState(BoltPose);
-            const float played = bolt ? bolt->normalizedTime() : 1.0f;
-            if (played > BoltTime && Shell && ShellSpawn && !boltout) {
-                EjectShell();
-                boltout = true;
-                if (Zooming && FPSmotor) {
-                    FPSmotor->localCameraRotationOffset = {0.0f, 0.0f, -5.0f};
-                    FPSmotor->stunY = 0.1f;
-                }
-            }
-            if (played > 0.9f) {
-                gunState = 0;
-                AmmoIn = 1;
-                anim.CrossFade(IdlePose);
-                PlayOnce(SoundBoltEnd);
-            }
-            break;
+        case kWorkingBolt: WorkBolt(anim); break;
+        case kReloadRequested: StartReload(anim); break;
+        case kReloading: FinishReload(anim); break;
+        default: break;
+    }
+}
+
+// Ready with the chamber empty: work the bolt for the next round of the magazine, or ask for
+// a reload when it is empty.
+void Gun::ChamberNextRound(Animation& anim) {
+    if (AmmoIn > 0) return;
+    if (Clip <= 0) {
+        gunState = kReloadRequested;
+        return;
+    }
+    if (AnimationState* s = anim.GetState(BoltPose)) anim.clip = Asset<AnimationClip>(s->clip);
+    anim.CrossFade(BoltPose, 0.5f, PlayMode::StopAll);
+    gunState = kWorkingBolt;
+    if (Zooming && FPSmotor) {
+        FPSmotor->localCameraRotationOffset = {0.0f, 0.0f, 20.0f};
+        FPSmotor->stunY = 0.2f;
+    }
+    PlayOnce(SoundBoltStart);
+    Clip -= 1;
+}
+
+void Gun::WorkBolt(Animation& anim) {
+    if (!anim.isPlaying()) anim.Play();
+    // Without a bolt clip there is nothing to wait for: the bolt is worked at once.
+    const AnimationState* bolt = anim.GetState(BoltPose);
+    const float played = bolt ? bolt->normalizedTime() : 1.0f;
+    if (played > BoltTime && Shell && ShellSpawn && !boltout) {
+        EjectShell();
+        boltout = true;
+        if (Zooming && FPSmotor) {
+            FPSmotor->localCameraRotationOffset = {0.0f, 0.0f, -5.0f};
+            FPSmotor->stunY = 0.1f;
         }
-        case 3: {
-            AnimationState* reload = anim.GetState(ReloadPose);
-            if (!reload || (AmmoPack <= 0 && !InfinityAmmo)) {
-                gunState = 0;
-                break;
-            }
-            anim.clip = Asset<AnimationClip>(reload->clip);
-            anim.CrossFade(ReloadPose, 0.5f, PlayMode::StopAll);
-            gunState = 4;
-            Zooming = false;
-            PlayOnce(SoundReloadStart);
-            break;
-        }
-        case 4: {
-            AnimationState* reload = anim.GetState(ReloadPose);
-            if (!reload) {
-                gunState = 0;
-                break;
-            }
-            if (anim.clip.get() != reload->clip.get()) {
-                anim.clip = Asset<AnimationClip>(reload->clip);
-                anim.CrossFade(ReloadPose, 0.5f, PlayMode::StopAll);
-            }
-            if (reload->normalizedTime() > 0.8f) {
-                gunState = 0;
-                if (InfinityAmmo) {
-                    Clip = ClipSize;
-                } else if (AmmoPack < ClipSize) {
-                    Clip = AmmoPack;
-                    AmmoPack = 0;
-                } else {
-                    Clip = ClipSize;
-                    AmmoPack -= ClipSize;
-                }
-                if (Clip >= 1) {
-                    anim.CrossFade(IdlePose);
-                    PlayOnce(SoundReloadEnd);
-                }
-            }
-            break;
-        }
-        default:
-            break;
+    }
+    if (played > 0.9f) {
+        gunState = kReady;
+        AmmoIn = 1;
+        anim.CrossFade(IdlePose);
+        PlayOnce(SoundBoltEnd);
+    }
+}
+
+void Gun::StartReload(Animation& anim) {
+    AnimationState* reload = anim.GetState(ReloadPose);
+    if (!reload || (AmmoPack <= 0 && !InfinityAmmo)) {
+        gunState = kReady;
+        return;
+    }
+    anim.clip = Asset<AnimationClip>(reload->clip);
+    anim.CrossFade(ReloadPose, 0.5f, PlayMode::StopAll);
+    gunState = kReloading;
+    Zooming = false;
+    PlayOnce(SoundReloadStart);
+}
+
+// Refills the magazine from the reserve once the reload clip is far enough along.
+void Gun::FinishReload(Animation& anim) {
+    AnimationState* reload = anim.GetState(ReloadPose);
+    if (!reload) {
+        gunState = kReady;
+        return;
+    }
+    if (anim.clip.get() != reload->clip.get()) {
+        anim.clip = Asset<AnimationClip>(reload->clip);
+        anim.CrossFade(ReloadPose, 0.5f, PlayMode::StopAll);
+    }
+    if (!(reload->normalizedTime() > 0.8f)) return;
+    gunState = kReady;
+    if (InfinityAmmo) {
+        Clip = ClipSize;
+    } else if (AmmoPack < ClipSize) {
+        Clip = AmmoPack;
+        AmmoPack = 0;
+    } else {
+        Clip = ClipSize;
+        AmmoPack -= ClipSize;
+    }
+    if (Clip >= 1) {
+        anim.CrossFade(IdlePose);
+        PlayOnce(SoundReloadEnd);
     }
 }
 
@@ -304,11 +310,11 @@ void Gun::SetActive(bool active) {
 }
 
 void Gun::Reload() {
-    if (gunState != 0) return;
+    if (gunState != kReady) return;
     // The rounds left in the chamber and magazine are lost, not returned to the reserve.
     AmmoIn = 0;
     Clip = 0;
-    gunState = 3;
+    gunState = kReloadRequested;
 }
 
 void Gun::Zoom() {
@@ -397,7 +403,7 @@ void Gun::EjectShell() {
 }
 
 void Gun::Shoot() {
-    if (!Active || !(Time::time > timefire + FireRate) || gunState != 0) return;
+    if (!Active || !(Time::time > timefire + FireRate) || gunState != kReady) return;
     if (AmmoIn > 0) {
         if (FPSmotor) FPSmotor->stunY = KickPower;
         PlayOnce(SoundGunFire);
@@ -415,17 +421,17 @@ void Gun::Shoot() {
         if (SemiAuto) {
             if (Shell && ShellSpawn) EjectShell();
             if (Clip < 1) {
-                gunState = 3;
+                gunState = kReloadRequested;
             } else {
                 AmmoIn = 1;
                 Clip -= 1;
             }
         } else {
-            gunState = 1;
+            gunState = kCoolingDown;
             AmmoIn -= 1;
         }
     }
-    if (Clip < 1) gunState = 3;
+    if (Clip < 1) gunState = kReloadRequested;
 }
 
 void Gun::FireBullet() {

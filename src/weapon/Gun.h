@@ -6,8 +6,8 @@
 // scope view for the bullet camera riding the bullet in slow motion. The bullet-camera kit
 // calls CamReset when that bullet is gone.
 //
-// Cycle (`gunState`): 0 ready, 1 cooling down after a bolt-action shot, 2 working the bolt,
-// 3 reload requested, 4 reloading. Shots are taken only in state 0. `Clip` counts the
+// Cycle (`gunState`): 0 ready (kReady), 1 cooling down after a bolt-action shot, 2 working
+// the bolt, 3 reload requested, 4 reloading. Shots are taken only in state 0. `Clip` counts the
 // magazine, `AmmoIn` the chambered round, so a full rifle holds ClipSize + 1 shots.
 #include <string>
 #include <vector>
@@ -80,7 +80,8 @@ public:
     bool boltout = false;
     float timefire = 0.0f;
     float cooldowntime = 0.0f;
-    int gunState = 0;
+    int gunState = 0;  // one of the cycle states below; an int, as scenes and dumps have it
+    static constexpr int kReady = 0, kCoolingDown = 1, kWorkingBolt = 2, kReloadRequested = 3, kReloading = 4;
     engine::Ref<engine::AudioSource> audiosource;
     engine::Quaternion rotationTemp;
     engine::Vector3 positionTemp;
@@ -109,6 +110,11 @@ public:
 
 private:
     void Cycle(engine::Animation& anim);
+    // The steps of the cycle, one per state.
+    void ChamberNextRound(engine::Animation& anim);
+    void WorkBolt(engine::Animation& anim);
+    void StartReload(engine::Animation& anim);
+    void FinishReload(engine::Animation& anim);
     void PlayOnce(const engine::Asset<engine::AudioClip>& sound);
     void EjectShell();
     void FireBullet();

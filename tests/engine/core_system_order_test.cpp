@@ -91,10 +91,12 @@ TEST_F(SystemOrderTest, SystemsAddedOrRemovedDuringAHookKeepTheOrderForTheRest) 
     };
     scenes->onBeginFrame = [&] { World::Get().AddSystem(early, SystemSlot::Input); };
     World::Get().Frame(1.0 / 60);
-    EXPECT_EQ(Hook("BeginFrame"), (Lines{"audio.BeginFrame", "physics.BeginFrame", "scenes.BeginFrame", "late.BeginFrame"}));
+    EXPECT_EQ(Hook("BeginFrame"),
+              (Lines{"audio.BeginFrame", "physics.BeginFrame", "scenes.BeginFrame", "late.BeginFrame"}));
     scenes->onBeginFrame = nullptr;
     World::Get().Frame(1.0 / 60);
-    EXPECT_EQ(Hook("BeginFrame"), (Lines{"early.BeginFrame", "physics.BeginFrame", "scenes.BeginFrame", "late.BeginFrame"}));
+    EXPECT_EQ(Hook("BeginFrame"),
+              (Lines{"early.BeginFrame", "physics.BeginFrame", "scenes.BeginFrame", "late.BeginFrame"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/driver/Targets.h"
 #include "engine/loop/Time.h"
@@ -183,6 +185,74 @@ bool JsonNear(const json::Value& found, const json::Value& want) {
     return found == want;
 }
 
+namespace {
+
+// "a.b.c" as its parts, empty ones kept ("a." is "a" and "").
+std::vector<std::string> PathParts(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t d = text.find('.', from);
+        parts.push_back(text.substr(from, d == std::string::npos ? std::string::npos : d - from));
+        if (d == std::string::npos) return parts;
+        from = d + 1;
+    }
+}
+
+// The object a path's first part names on `go`: the object itself ("GameObject") or one of
+// its components, with the type whose fields it has.
+bool FindPathOwner(const GameObject* go, const std::string& typeName, const Object*& self, const TypeInfo*& type,
+                   std::string& problem) {
+    if (typeName == "GameObject") {
+        self = go;
+        type = &GameObject::StaticType();
+        return true;
+    }
+    type = TypeRegistry::Find(typeName);
+    if (!type || !type->isComponent) {
+        problem = "no component type '" + typeName + "'";
+        return false;
+    }
+    const Component* c = go->GetComponent(*type);
+    if (!c) {
+        problem = go->path() + " has no " + typeName + " (it has " + ComponentList(go) + ")";
+        return false;
+    }
+    self = c;
+    type = &c->type();
+    return true;
+}
+
+// One step deeper: a member of a record, or an element of a list by index.
+bool WalkPathPart(json::Value& value, const std::string& part, const std::string& walked, const std::string& where,
+                  std::string& problem) {
+    json::Value inner;
+    if (value.isObject()) {
+        const json::Value* m = value.find(part);
+        if (!m) {
+            problem = walked + " on " + where + " has no member '" + part + "'";
+            return false;
+        }
+        inner = *m;
+    } else if (value.isArray()) {
+        std::size_t index = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+        if (ec != std::errc() || end != part.data() + part.size() || index >= value.size()) {
+            problem = walked + " on " + where + " has " + std::to_string(value.size()) + " elements; no element '" +
+                      part + "'";
+            return false;
+        }
+        inner = value[index];
+    } else {
+        problem = walked + " on " + where + " is " + json::Write(value) + ", which has no part '" + part + "'";
+        return false;
+    }
+    value = std::move(inner);
+    return true;
+}
+
+}  // namespace
+
 bool ReadFieldPath(const GameObject* go, const std::string& path, json::Value& out, std::string& problem,
                    const char** fieldType) {
     const std::size_t dot = path.find('.');
@@ -192,35 +262,13 @@ bool ReadFieldPath(const GameObject* go, const std::string& path, json::Value& o
 
     const Object* self = nullptr;
     const TypeInfo* type = nullptr;
-    if (typeName == "GameObject") {
-        self = go;
-        type = &GameObject::StaticType();
-    } else {
-        type = TypeRegistry::Find(typeName);
-        if (!type || !type->isComponent) {
-            problem = "no component type '" + typeName + "'";
-            return false;
-        }
-        const Component* c = go->GetComponent(*type);
-        if (!c) {
-            problem = where + " has no " + typeName + " (it has " + ComponentList(go) + ")";
-            return false;
-        }
-        self = c;
-        type = &c->type();
-    }
+    if (!FindPathOwner(go, typeName, self, type, problem)) return false;
 
-    std::size_t pos = 0;
-    auto nextPart = [&] {
-        const std::size_t d = rest.find('.', pos);
-        std::string part = rest.substr(pos, d == std::string::npos ? std::string::npos : d - pos);
-        pos = d == std::string::npos ? rest.size() + 1 : d + 1;
-        return part;
-    };
-    const std::string fieldName = nextPart();
+    const std::vector<std::string> parts = PathParts(rest);
+    const std::string& fieldName = parts.front();
     const FieldInfo* field = type->FindField(fieldName);
     // A behaviour's switch reads like a field, as the scene file and the dump write it.
-    if (!field && fieldName == "enabled" && rest == fieldName && type->IsA(Behaviour::StaticType())) {
+    if (!field && fieldName == "enabled" && parts.size() == 1 && type->IsA(Behaviour::StaticType())) {
         out = json::Value(static_cast<const Behaviour*>(self)->enabled());
         if (fieldType) *fieldType = "bool";
         return true;
@@ -237,31 +285,9 @@ bool ReadFieldPath(const GameObject* go, const std::string& path, json::Value& o
 
     // Deeper parts walk into records (by member name) and lists (by index).
     std::string walked = typeName + "." + fieldName;
-    while (pos <= rest.size()) {
-        const std::string part = nextPart();
-        json::Value inner;
-        if (value.isObject()) {
-            const json::Value* m = value.find(part);
-            if (!m) {
-                problem = walked + " on " + where + " has no member '" + part + "'";
-                return false;
-            }
-            inner = *m;
-        } else if (value.isArray()) {
-            std::size_t index = 0;
-            const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
-            if (ec != std::errc() || end != part.data() + part.size() || index >= value.size()) {
-                problem = walked + " on " + where + " has " + std::to_string(value.size()) + " elements; no element '" +
-                          part + "'";
-                return false;
-            }
-            inner = value[index];
-        } else {
-            problem = walked + " on " + where + " is " + json::Write(value) + ", which has no part '" + part + "'";
-            return false;
-        }
-        value = std::move(inner);
-        walked += "." + part;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (!WalkPathPart(value, parts[i], walked, where, problem)) return false;
+        walked += "." + parts[i];
         if (fieldType) *fieldType = "";
     }
     out = std::move(value);

@@ -75,13 +75,13 @@ void World::AddSystem(EngineSystem* system, SystemSlot slot) {
 
 void World::RemoveSystem(EngineSystem* system) {
     const auto before = systems_.size();
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [system](const SystemEntry& e) { return e.system == system; }),
-                   systems_.end());
+    systems_.erase(
+        std::remove_if(systems_.begin(), systems_.end(), [system](const SystemEntry& e) { return e.system == system; }),
+        systems_.end());
     if (systems_.size() != before) ++systemsVersion_;
 }
 
-template <class F>
-void World::EachSystem(F&& f) {
+template <class F> void World::EachSystem(F&& f) {
     for (std::size_t i = 0; i < systems_.size();) {
         const SystemEntry at = systems_[i];
         const std::uint64_t version = systemsVersion_;

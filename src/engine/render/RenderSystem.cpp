@@ -231,6 +231,13 @@ private:
     };
     bool EnsureGpu();
     void DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& items);
+    // The steps of DrawCamera, in order.
+    bool PlanFilters(const Camera& cam, const RgbFilter*& tintOnly) const;
+    bool BindCameraTarget(const Camera& cam, const Rect& px, bool filtered);
+    void ClearCamera(const Camera& cam);
+    std::size_t OrderItems(const Camera& cam, const Rect& px, std::vector<Item>& items);
+    void UseLitProgram(const Camera& cam);
+    void DrawItems(const Camera& cam, const std::vector<Item>& items, std::size_t opaque);
     void DrawSky(const Camera& cam);
     void DrawMeshes(const Item* first, std::size_t count);
     void DrawBuilt(const Item& it, const Camera& cam);
@@ -451,10 +458,22 @@ const Material& RenderSystem::Shown(const Material& m) {
 
 void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& items) {
     replacement_ = cam.replacementColor;
+    const RgbFilter* tintOnly = nullptr;
+    bool filtered = PlanFilters(cam, tintOnly);
+    filtered = BindCameraTarget(cam, px, filtered);
+    ClearCamera(cam);
+    const std::size_t opaque = OrderItems(cam, px, items);
+    UseLitProgram(cam);
+    DrawItems(cam, items, opaque);
+    if (filtered) ApplyFilters(cam, px);
+    else if (tintOnly) ApplyTint(*tintOnly, px);
+}
+
+bool RenderSystem::PlanFilters(const Camera& cam, const RgbFilter*& tintOnly) const {
     bool filtered = false;
     // An RGB filter alone (channels at most doubled) is a multiply over what the camera drew:
     // no picture of its own, no copy and no textured pass.
-    const RgbFilter* tintOnly = nullptr;
+    tintOnly = nullptr;
     bool others = false;
     for (Component* c : cam.gameObject->components()) {
         auto* f = dynamic_cast<CameraFilter*>(c);
@@ -472,6 +491,10 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
     } else {
         tintOnly = nullptr;
     }
+    return filtered;
+}
+
+bool RenderSystem::BindCameraTarget(const Camera& cam, const Rect& px, bool filtered) {
     const int x = int(px.x), y = int(px.y), w = int(px.width), h = int(px.height);
     if (filtered && cameraTarget_.Ensure(w, h)) {
         // Draw into the camera's own picture, starting from what is below it on screen. A sky
@@ -486,14 +509,16 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
         gl::BindFramebuffer(GL_FRAMEBUFFER, cameraTarget_.fbo);
         gl::Viewport(0, 0, w, h);
         gl::Disable(GL_SCISSOR_TEST);
-    } else {
-        filtered = false;
-        gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-        gl::Viewport(x, y, w, h);
-        gl::Scissor(x, y, w, h);
-        gl::Enable(GL_SCISSOR_TEST);
+        return true;
     }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    gl::Viewport(x, y, w, h);
+    gl::Scissor(x, y, w, h);
+    gl::Enable(GL_SCISSOR_TEST);
+    return false;
+}
 
+void RenderSystem::ClearCamera(const Camera& cam) {
     gl::DepthMask(GL_TRUE);
     switch (cam.clearFlags) {
         case CameraClearFlags::Skybox: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
@@ -506,7 +531,9 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
         case CameraClearFlags::Depth: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
+}
 
+std::size_t RenderSystem::OrderItems(const Camera& cam, const Rect& px, std::vector<Item>& items) {
     // Round shapes that cover only a few pixels draw with their coarse mesh.
     if (!cam.orthographic) {
         const float pixelsPerUnit = px.height / (2.0f * std::tan(cam.lensFieldOfView() * Mathf::Deg2Rad * 0.5f));
@@ -531,6 +558,10 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
     });
     std::sort(split, items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
+    return std::size_t(split - items.begin());
+}
+
+void RenderSystem::UseLitProgram(const Camera& cam) {
     const Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
     lit_.Use();
     gl::UniformMatrix4fv(lit_.Loc("uViewProj"), 1, GL_FALSE, viewProj.data());
@@ -550,13 +581,15 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
     gl::Uniform4f(lit_.Loc("uFog"), fog.base, fog.slope, fog.density, fog.density2);
     gl::Uniform1i(lit_.Loc("uTex"), 0);
     gl::ActiveTexture(GL_TEXTURE0);
+}
 
+// Opaque items, the sky, then see-through items.
+void RenderSystem::DrawItems(const Camera& cam, const std::vector<Item>& items, std::size_t opaque) {
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::FrontFace(GL_CW);
     gl::CullFace(GL_BACK);
     // Runs of opaque meshes with the same mesh and picture go out as one instanced draw.
-    const std::size_t opaque = std::size_t(split - items.begin());
     for (std::size_t i = 0; i < opaque;) {
         std::size_t j = i + 1;
         if (items[i].mesh) {
@@ -581,9 +614,6 @@ void RenderSystem::DrawCamera(Camera& cam, const Rect& px, std::vector<Item>& it
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_SCISSOR_TEST);
-
-    if (filtered) ApplyFilters(cam, px);
-    else if (tintOnly) ApplyTint(*tintOnly, px);
 }
 
 void RenderSystem::ApplyTint(const RgbFilter& rgb, const Rect& px) {
