@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "engine/input/Input.h"
+#include "engine/services/ServiceLoop.h"
 
 using namespace engine;
 using namespace coretest;
+using engine::services::ServiceLoop;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -97,6 +100,24 @@ TEST_F(SystemOrderTest, SystemsAddedOrRemovedDuringAHookKeepTheOrderForTheRest) 
     World::Get().Frame(1.0 / 60);
     EXPECT_EQ(Hook("BeginFrame"),
               (Lines{"early.BeginFrame", "physics.BeginFrame", "scenes.BeginFrame", "late.BeginFrame"}));
+}
+
+// The engine's own systems in their slots: a service callback that comes due in a frame
+// already sees that frame's key edges, whichever system registered first.
+TEST_F(SystemOrderTest, AServiceCallbackSeesTheKeyEdgesOfItsFrame) {
+    ServiceLoop::Reset();
+    ServiceLoop::Install();
+    Input::InstallSystem();
+    Input::Reset();
+    std::vector<bool> seen;
+    ServiceLoop::Post(0.0, [&seen] { seen.push_back(Input::GetKeyDown(KeyCode::Space)); });
+    Input::SetKey(KeyCode::Space, true);
+    World::Get().Frame(1.0 / 60);
+    ServiceLoop::Post(0.0, [&seen] { seen.push_back(Input::GetKeyDown(KeyCode::Space)); });
+    World::Get().Frame(1.0 / 60);  // held, no longer pressed this frame
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    Input::Reset();
+    ServiceLoop::Reset();
 }
 
 }  // namespace
