@@ -33,6 +33,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDraw.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowDisplay.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneManager.h"
@@ -64,25 +65,6 @@ bool ChooseCityForestLevel(const std::string& scene, int level) {
     GlobalScripts::CurrLevelIndex = level;
     GameManager::Instance()->CurrentLevel = level + (mode == 1 ? 20 : 10);
     return true;
-}
-
-// The window's side of Screen::SetResolution and currentResolution.
-void InstallDisplay() {
-    Screen::Display display;
-    display.desktop = [] {
-        SDL_DisplayMode mode{};
-        const int index = SDL_GetWindowDisplayIndex(Window::handle());
-        if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return Screen::configured;
-        return Resolution{mode.w, mode.h, mode.refresh_rate};
-    };
-    display.apply = [](int width, int height, bool fullscreen) {
-        Window::SetFullScreen(fullscreen);
-        if (!fullscreen) {
-            SDL_SetWindowSize(Window::handle(), width, height);
-            Window::RefreshSize();
-        }
-    };
-    Screen::SetDisplay(std::move(display));
 }
 
 void InstallSound() {
@@ -185,7 +167,7 @@ bool App::OpenWindow(std::string& error) {
         error = "no display available (" + why + "); run with --headless";
         return false;
     }
-    InstallDisplay();
+    InstallWindowDisplay();
     InstallSound();
     // A player in the window may follow the menus' links; scripted runs only log them.
     Platform::SetExternalLinksEnabled(options_.script.empty());
