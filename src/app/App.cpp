@@ -18,6 +18,7 @@
 #include "engine/audio/MixerBackend.h"
 #include "engine/core/Utf8.h"
 #include "engine/driver/Executor.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
@@ -196,7 +197,8 @@ bool App::Start(std::string& error) {
         // A player in the window may follow the menus' links; scripted runs only log them.
         Platform::SetExternalLinksEnabled(options_.script.empty());
     }
-    OpenDevices();  // the bindings file, and in a window the controllers plugged in
+    Bindings::SetUserFile(Platform::DataPath(Bindings::kUserFile));
+    OpenDevices();  // the bindings files, and in a window the controllers plugged in
     Input::InstallSystem();
     EventSystem::InstallSystem();
     Renderer::Install();
