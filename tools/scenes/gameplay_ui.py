@@ -81,7 +81,7 @@ def reward_note():
 def zoom_prompt():
     """The first mission's zoom prompt (LevelManger's tutorialPanel): pulling its slider most of the
     way finishes it, shows the look pad and remembers it ("tutorial"), so later starts skip it."""
-    slider = ui("Zoom Slider", rect((0, 0), (1, 0), (0, 34), (-48, 34), (0.5, 0.5)), [{
+    slider = ui("Prompt Slider", rect((0, 0), (1, 0), (0, 34), (-48, 34), (0.5, 0.5)), [{
         "type": "Slider", "direction": "LeftToRight", "minValue": 0, "maxValue": 1, "value": 0,
         "fillRect": "zoomPromptSlider/Track/Fill", "handleRect": "zoomPromptSlider/Handle Area/Handle",
         "targetGraphic": "zoomPromptSlider/Handle Area/Handle",
