@@ -29,7 +29,7 @@ BLUE = "#2F80ED"
 GREEN = "#27AE60"
 GREY = "#5A6C7E"
 RED = "#C0392B"
-ROWS = 8  # bindings shown a page at a time
+ROWS = 7  # bindings shown a page at a time
 
 # The rifle missions' controls live in the Sniper rig; its Controls object names this layout.
 RIFLE_LAYOUT = "rifle"
@@ -124,7 +124,7 @@ def _slider(name, oid, r, lo, hi, method, editor):
         "type": "Slider", "direction": "LeftToRight", "minValue": lo, "maxValue": hi, "value": 1,
         "fillRect": oid + "/Track/Fill", "handleRect": oid + "/Handle Area/Handle",
         "targetGraphic": oid + "/Handle Area/Handle",
-        "onValueChanged": [call(editor, "ControlLayoutEditor", method)]}], [
+        "onValueChanged": [dict(call(editor, "ControlLayoutEditor", method), dynamic=True)]}], [
         ui("Track", rect((0, 0.5), (1, 0.5), size=(0, 10)), [image("#0F1B26C0")], [
             ui("Fill", rect((0, 0), (0, 1)), [image("#7CC4FF", raycast=False)])]),
         ui("Handle Area", rect((0, 0), (1, 1), size=(-28, 0)), None, [
@@ -156,7 +156,7 @@ def editor(name, oid, title, layout, pictures):
     stage = ui("Stage", FULL, [{"type": "ControlLayout", "layout": layout, "standIns": True}], pictures,
                oid=oid + "Stage")
     return ui(name, FULL, [
-        image(DIM),
+        image("#05080CF4"),
         {"type": "ControlLayoutEditor", "stage": oid + "Stage", "sizeSlider": oid + "Size",
          "opacitySlider": oid + "Opacity", "sizeText": oid + "SizeText", "opacityText": oid + "OpacityText"},
         {"type": "ShowHide"},
@@ -166,7 +166,7 @@ def editor(name, oid, title, layout, pictures):
 def bindings_box():
     rows = []
     for i in range(ROWS):
-        rows.append(ui(f"Row {i + 1}", rect((0, 1), (1, 1), (0, -96 - i * 46), (-32, 40), (0.5, 1)), [
+        rows.append(ui(f"Row {i + 1}", rect((0, 1), (1, 1), (0, -90 - i * 44), (-32, 38), (0.5, 1)), [
             image("#22384BE0"), {"type": "Button", "onClick": [call("bindingsList", "BindingsList", "Press", i + 1)]}], [
             ui("Action", rect((0, 0), (0.62, 1), (14, 0), (-14, 0), (0, 0.5)), [text("", 17, INK, "MiddleLeft")]),
             ui("Source", rect((0.62, 0), (1, 1), (-12, 0), (-12, 0), (1, 0.5)), [text("", 17, "#F0B44C", "MiddleRight", True)]),
