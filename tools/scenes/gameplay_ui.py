@@ -91,7 +91,8 @@ def zoom_prompt():
         ui("Handle Area", rect((0, 0), (1, 1), size=(-30, 0)), None, [
             ui("Handle", rect((0, 0), (0, 1), size=(30, 0)), [image("#FFFFFF", "SeaDisc")])]),
     ], oid="zoomPromptSlider")
-    return ui("Zoom Prompt", rect((0, 1), pos=(20, -80), size=(340, 132), pivot=(0, 1)), [
+    # Below the health bar, above the left fire button.
+    return ui("Zoom Prompt", rect((0, 1), pos=(20, -126), size=(340, 132), pivot=(0, 1)), [
         image(PANEL),
         {"type": "ZoomSliderScript", "zoomSlider": "zoomPromptSlider", "zoomPanle": "zoomPrompt",
          "Trackpad": "rig/Hud/Controls/Trackpad"},
