@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/input/Bindings.h"
-#include "engine/input/BindingsList.h"
+#include "engine/ui/BindingsList.h"
 #include "engine/input/Gamepad.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Assets.h"
@@ -128,6 +128,24 @@ TEST_F(BindingsUserTest, ARebindIsUsedAtOnceWrittenAndReadAgainAtTheNextStart) {
     EXPECT_FALSE(Presses(KeyCode::K, "Reload"));
     Restart();
     EXPECT_TRUE(Presses(KeyCode::R, "Reload"));
+}
+
+TEST_F(BindingsUserTest, AKeyAlreadyInUseIsSwappedSoNoKeyDoesTwoThings) {
+    const std::size_t reload = IndexOf("Reload", Binding::From::Key);
+    const std::size_t jump = IndexOf("Jump", Binding::From::Key);
+    std::string error;
+    std::size_t swapped = 0;
+    ASSERT_TRUE(Bindings::Rebind(reload, KeySource(KeyCode::Space), error, &swapped)) << error;
+    EXPECT_EQ(swapped, jump);
+    EXPECT_TRUE(Presses(KeyCode::Space, "Reload"));
+    EXPECT_FALSE(Presses(KeyCode::Space, "Jump"));
+    EXPECT_TRUE(Presses(KeyCode::R, "Jump")) << "Jump took the key Reload gave up";
+
+    // A key nobody else has: no swap.
+    ASSERT_TRUE(Bindings::Rebind(reload, KeySource(KeyCode::K), error, &swapped)) << error;
+    EXPECT_EQ(swapped, Bindings::table().bindings.size());
+    EXPECT_TRUE(Presses(KeyCode::R, "Jump"));
+    EXPECT_FALSE(Presses(KeyCode::Space, "Reload"));
 }
 
 TEST_F(BindingsUserTest, ADamagedUserFileIsLoggedKeptAsideAndTheShippedBindingsAreUsed) {

@@ -355,7 +355,7 @@ std::string Bindings::Write(const BindingTable& table) {
     return out;
 }
 
-bool Bindings::Rebind(std::size_t index, const Binding& source, std::string& error) {
+bool Bindings::Rebind(std::size_t index, const Binding& source, std::string& error, std::size_t* swapped) {
     BindingTable table = S().table;
     if (index >= table.bindings.size()) {
         error = "no binding " + std::to_string(index) + " (there are " + std::to_string(table.bindings.size()) + ")";
@@ -373,11 +373,23 @@ bool Bindings::Rebind(std::size_t index, const Binding& source, std::string& err
         error = "no key given";
         return false;
     }
+    // The binding that had the new key or button takes the old one.
+    std::size_t other = table.bindings.size();
+    for (std::size_t i = 0; i < table.bindings.size() && other == table.bindings.size(); ++i) {
+        const Binding& o = table.bindings[i];
+        if (i == index || o.from != b.from) continue;
+        if (key ? o.key == source.key : o.padButton == source.padButton) other = i;
+    }
+    if (other < table.bindings.size()) {
+        table.bindings[other].key = b.key;
+        table.bindings[other].padButton = b.padButton;
+    }
     b.key = source.key;
     b.padButton = source.padButton;
     const std::string& user = S().userFile;
     if (!user.empty() && !Files::WriteAtomic(user, Write(table), error)) return false;
     Use(std::move(table));
+    if (swapped) *swapped = other;
     return true;
 }
 

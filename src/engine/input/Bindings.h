@@ -88,10 +88,13 @@ public:
     // A table as text of the file format, which Parse reads back to the same table.
     static std::string Write(const BindingTable& table);
     // Binding `index` of the table in use now takes `source`'s key, mouse button or pad
-    // button (its target and value stay); used at once and written to the user file. False,
+    // button (its target and value stay); used at once and written to the user file. A
+    // binding that had that key or button takes the one given up, so no key does two things;
+    // `swapped` (when given) is its index, or the table's size when there was none. False,
     // with why in `error`, for an index out of range, a source of another kind (a pad button
-    // for a key binding, mouse movement) or a user file that cannot be written.
-    static bool Rebind(std::size_t index, const Binding& source, std::string& error);
+    // for a key binding, mouse movement) or a user file that cannot be written; then nothing
+    // changes.
+    static bool Rebind(std::size_t index, const Binding& source, std::string& error, std::size_t* swapped = nullptr);
     // The shipped bindings again: the user file is removed and the shipped table used.
     static bool ResetToShipped();
     // What a binding's source is called in the settings: "R", "Mouse0", "Pad A", "Mouse X".

@@ -2,7 +2,8 @@
 // The bindings as the settings show them: a page of rows, each one binding of a key, mouse
 // button or controller button (Bindings.h) with what it drives and what drives it. Pressing a
 // row waits for the next key or mouse button (a key row) or controller button (a pad row)
-// and binds it there, written to the player's bindings file at once; Escape cancels.
+// and binds it there, written to the player's bindings file at once (the row that had that
+// key takes the one given up); Escape cancels.
 // Mouse movement, the wheel, sticks and triggers are shown nowhere: they are not rebound.
 #include <optional>
 #include <string>

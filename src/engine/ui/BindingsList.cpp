@@ -1,4 +1,4 @@
-#include "engine/input/BindingsList.h"
+#include "engine/ui/BindingsList.h"
 
 #include <algorithm>
 
@@ -145,11 +145,15 @@ void BindingsList::Update() {
         justBound_ = pressed;
     }
     std::string error;
-    if (!Bindings::Rebind(index, source, error)) {
+    std::size_t swapped = 0;
+    if (!Bindings::Rebind(index, source, error, &swapped)) {
         Finish("NOT BOUND: " + error);
         return;
     }
-    Finish(ActionName(index) + " IS NOW " + Bindings::SourceName(Bindings::table().bindings[index]));
+    const std::vector<Binding>& now = Bindings::table().bindings;
+    std::string message = ActionName(index) + " IS NOW " + Bindings::SourceName(now[index]);
+    if (swapped < now.size()) message += ", " + ActionName(swapped) + " " + Bindings::SourceName(now[swapped]);
+    Finish(message);
 }
 
 void BindingsList::NextPage() {
