@@ -209,6 +209,18 @@ TEST_F(BindingsUserTest, RebindsThatCannotBeAreRefusedAndChangeNothing) {
         EXPECT_EQ(Bindings::Write(Bindings::table()), before);
         EXPECT_FALSE(std::filesystem::exists(user));
     }
+    // A full disk: the player's file cannot be written, so the rebind does not happen either.
+    Files::SetFaultHook([](Files::Op op, const std::string&) { return op == Files::Op::Write ? 28 : 0; });
+    {
+        std::string error;
+        EXPECT_FALSE(Bindings::Rebind(reload, KeySource(KeyCode::K), error));
+        EXPECT_FALSE(error.empty());
+    }
+    Files::SetFaultHook({});
+    EXPECT_EQ(Bindings::Write(Bindings::table()), before);
+    EXPECT_TRUE(Presses(KeyCode::R, "Reload"));
+    EXPECT_FALSE(std::filesystem::exists(user));
+
     // A pad row takes a pad button.
     std::string error;
     ASSERT_TRUE(Bindings::Rebind(padJump, pad, error)) << error;
