@@ -305,4 +305,42 @@ TEST_F(BindingsListTest, APressedRowTakesTheNextKeyAndEscapeCancels) {
     EXPECT_FALSE(std::filesystem::exists(user));
 }
 
+TEST_F(BindingsListTest, AKeyRowTakesAMouseButtonAndAPadRowANewControllerButton) {
+    int row = RowOf("Reload");
+    list->Press(row);
+    Input::SetMouseButton(1, true);
+    Frame();
+    Input::SetMouseButton(1, false);
+    Frame();
+    EXPECT_EQ(Cell(row, "Source"), "Mouse1");
+    EXPECT_EQ(prompt->text, "Reload IS NOW Mouse1, Zoom R") << "Zoom had the right button: it takes R";
+
+    Gamepads::Connect(3);
+    row = RowOf("Crouch");
+    for (int turn = 0; turn < 40 && Cell(row, "Source") != "Pad B"; ++turn) {
+        list->NextPage();
+        row = RowOf("Crouch");
+    }
+    ASSERT_EQ(Cell(row, "Source"), "Pad B");
+    // A button already down when the row is pressed is no answer: it must be pressed anew.
+    Gamepads::SetButton(3, GamepadButton::X, true);
+    Frame();
+    list->Press(row);
+    EXPECT_EQ(prompt->text, "PRESS A CONTROLLER BUTTON FOR Crouch - ESCAPE CANCELS");
+    Input::SetKey(KeyCode::K, true);
+    Frame();
+    Input::SetKey(KeyCode::K, false);
+    Frame();
+    EXPECT_TRUE(list->waiting()) << "a key does not answer a pad row";
+    EXPECT_EQ(Cell(row, "Source"), "...");
+    Gamepads::SetButton(3, GamepadButton::LeftShoulder, true);
+    Frame();
+    EXPECT_FALSE(list->waiting());
+    EXPECT_EQ(Cell(row, "Source"), "Pad LeftShoulder");
+    EXPECT_EQ(Bindings::SourceName(Bindings::table().bindings[IndexOf("Throw Grenade", Binding::From::PadButton)]), "Pad B")
+        << "the grenade's shoulder button was swapped for Crouch's B";
+    Gamepads::SetButton(3, GamepadButton::X, false);
+    Gamepads::SetButton(3, GamepadButton::LeftShoulder, false);
+}
+
 }  // namespace
