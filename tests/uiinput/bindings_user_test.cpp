@@ -148,6 +148,42 @@ TEST_F(BindingsUserTest, AKeyAlreadyInUseIsSwappedSoNoKeyDoesTwoThings) {
     EXPECT_FALSE(Presses(KeyCode::Space, "Reload"));
 }
 
+TEST_F(BindingsUserTest, KeysPressedUnderACaptureGoToItAloneUntilLetGo) {
+    Input::SetKey(KeyCode::R, true);
+    Frame();
+    Input::BeginKeyCapture();
+    Input::SetKey(KeyCode::Escape, true);
+    Input::SetKey(KeyCode::Space, true);
+    Frame();
+    EXPECT_EQ(Input::CapturedKeyDown(), KeyCode::Escape);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "no back key for the menus";
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::anyKeyDown());
+    EXPECT_FALSE(TouchControls::GetButton("Jump")) << "no binding fed";
+    EXPECT_TRUE(Input::GetKey(KeyCode::R)) << "held before the capture: still the game's";
+    EXPECT_TRUE(TouchControls::GetButton("Reload"));
+
+    Input::EndKeyCapture();
+    Input::SetKey(KeyCode::Escape, false);
+    Frame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape)) << "its release belongs to the capture too";
+    EXPECT_TRUE(Input::KeyCaptured(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "still held since the capture";
+    Frame();
+    EXPECT_FALSE(Input::KeyCaptured(KeyCode::Escape));
+    Input::SetKey(KeyCode::Space, false);
+    Frame();
+    EXPECT_FALSE(TouchControls::GetButtonUp("Jump"));
+    Frame();
+    EXPECT_TRUE(Presses(KeyCode::Space, "Jump")) << "a new press is the game's again";
+    Input::SetKey(KeyCode::Escape, true);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    Input::SetKey(KeyCode::Escape, false);
+    Frame();
+    Input::SetKey(KeyCode::R, false);
+}
+
 TEST_F(BindingsUserTest, ADamagedUserFileIsLoggedKeptAsideAndTheShippedBindingsAreUsed) {
     const struct {
         const char* what;

@@ -67,7 +67,10 @@ void BindingsList::OnEnable() {
 // Rows given after the list woke (built in code) show from the first frame.
 void BindingsList::Start() { Show(); }
 
-void BindingsList::OnDisable() { waiting_.reset(); }
+void BindingsList::OnDisable() {
+    if (waiting_) Input::EndKeyCapture();
+    waiting_.reset();
+}
 
 int BindingsList::Pages() const {
     const std::size_t per = std::max<std::size_t>(1, rows.size());
@@ -92,6 +95,7 @@ void BindingsList::Show() {
 }
 
 void BindingsList::Finish(const std::string& message) {
+    if (waiting_) Input::EndKeyCapture();
     waiting_.reset();
     if (Text* t = prompt.get()) t->text = message;
     Show();
@@ -99,10 +103,12 @@ void BindingsList::Finish(const std::string& message) {
 
 void BindingsList::Press(int row) {
     // The click that let go of the button just bound is no new press.
-    if (justBound_ != KeyCode::None && (Input::GetKey(justBound_) || Input::GetKeyUp(justBound_))) return;
+    if (justBound_ != KeyCode::None && Input::KeyCaptured(justBound_)) return;
     const std::vector<std::size_t> listed = Listed();
     const std::size_t at = std::size_t(page_) * rows.size() + std::size_t(row - 1);
     if (row < 1 || std::size_t(row) > rows.size() || at >= listed.size()) return;
+    // What is pressed now is the list's alone: Escape is no "back", P no pause.
+    if (!waiting_) Input::BeginKeyCapture();
     waiting_ = listed[at];
     padHeld_ = PadButtonsHeld();
     const bool pad = Bindings::table().bindings[*waiting_].from == Binding::From::PadButton;
@@ -113,9 +119,10 @@ void BindingsList::Press(int row) {
 }
 
 void BindingsList::Update() {
-    if (justBound_ != KeyCode::None && !Input::GetKey(justBound_) && !Input::GetKeyUp(justBound_)) justBound_ = KeyCode::None;
+    if (justBound_ != KeyCode::None && !Input::KeyCaptured(justBound_)) justBound_ = KeyCode::None;
     if (!waiting_) return;
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    const KeyCode pressedKey = Input::CapturedKeyDown();
+    if (pressedKey == KeyCode::Escape) {
         Finish("");
         return;
     }
@@ -136,13 +143,10 @@ void BindingsList::Update() {
         source.from = Binding::From::PadButton;
         source.padButton = GamepadButton(pressed);
     } else {
-        KeyCode pressed = KeyCode::None;
-        for (int k = 1; k < kKeyCodeCount && pressed == KeyCode::None; ++k)
-            if (Input::GetKeyDown(KeyCode(k))) pressed = KeyCode(k);
-        if (pressed == KeyCode::None) return;
+        if (pressedKey == KeyCode::None) return;
         source.from = Binding::From::Key;
-        source.key = pressed;
-        justBound_ = pressed;
+        source.key = pressedKey;
+        justBound_ = pressedKey;
     }
     std::string error;
     std::size_t swapped = 0;
