@@ -1,5 +1,6 @@
 // Any bytes as the bindings file: every mistake is a message naming the file and a line, and
-// every binding that loads has one source and exactly one target.
+// every binding that loads has one source and exactly one target. What loads, written as the
+// settings write the player's file, reads back without a mistake to the same table.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (b.line < 1) Fail("a binding without its line");
         if (!std::isfinite(b.value) || !std::isfinite(b.scale) || !std::isfinite(b.threshold))
             Fail("a binding with a value that is not a number");
+    }
+
+    std::vector<std::string> again;
+    const BindingTable back = Bindings::Parse(Bindings::Write(table), "written.json", again);
+    if (!again.empty()) Fail("a written table does not read back: " + again.front());
+    if (back.stickDeadZone != table.stickDeadZone || back.bindings.size() != table.bindings.size())
+        Fail("a written table reads back another size or dead zone");
+    for (std::size_t i = 0; i < table.bindings.size(); ++i) {
+        const Binding &a = table.bindings[i], &b = back.bindings[i];
+        if (a.from != b.from || a.key != b.key || a.padButton != b.padButton || a.padAxis != b.padAxis ||
+            a.button != b.button || a.axis != b.axis || a.value != b.value || a.scale != b.scale || a.threshold != b.threshold)
+            Fail("binding " + std::to_string(i + 1) + " reads back changed");
     }
     return 0;
 }

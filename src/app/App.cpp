@@ -17,6 +17,7 @@
 #include "engine/audio/MixerBackend.h"
 #include "engine/core/Utf8.h"
 #include "engine/driver/Executor.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Devices.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
@@ -175,7 +176,8 @@ bool App::OpenWindow(std::string& error) {
 }
 
 void App::InstallEngine() {
-    OpenDevices();  // the bindings file, and in a window the controllers plugged in
+    Bindings::SetUserFile(Platform::DataPath(Bindings::kUserFile));
+    OpenDevices();  // the bindings files, and in a window the controllers plugged in
     Input::InstallSystem();
     EventSystem::InstallSystem();
     Renderer::Install();

@@ -250,6 +250,26 @@ TEST_F(ActionsTest, TouchTapsAScreenPixelCountedFromTheTopLeft) {
     EXPECT_EQ(Do("touch 10 -1"), "outside the 1280x720 screen");
 }
 
+TEST_F(ActionsTest, DragMovesOneFingerInEvenStepsAndLiftsIt) {
+    EXPECT_EQ(Play("drag 100 600 200 500\nframes 13\n"), 0) << err.str();
+    ASSERT_EQ(log->frames.size(), 13u);
+    // Down at the start, ten steps of 10 pixels right and up (from the bottom-left), lifted there.
+    for (int i = 0; i <= 10; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        ASSERT_EQ(log->frames[i].touches.size(), 1u);
+        EXPECT_EQ(log->frames[i].touches[0].phase, i == 0 ? TouchPhase::Began : TouchPhase::Moved);
+        EXPECT_NEAR(log->frames[i].touches[0].position.x, 100 + 10 * i, 1e-3);
+        EXPECT_NEAR(log->frames[i].touches[0].position.y, 120 + 10 * i, 1e-3);
+    }
+    ASSERT_EQ(log->frames[11].touches.size(), 1u);
+    EXPECT_EQ(log->frames[11].touches[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(log->frames[11].touches[0].position, Vector2(200, 220));
+    EXPECT_TRUE(log->frames[12].touches.empty());
+
+    EXPECT_EQ(Do("drag 10 10 1280 10"), "outside the 1280x720 screen");
+    EXPECT_EQ(Do("drag -1 10 10 10"), "outside the 1280x720 screen");
+}
+
 TEST_F(ActionsTest, HoldReleaseAndAxisFeedTheNamedControls) {
     EXPECT_EQ(Play("hold Fire\naxis \"Joystick Move X\" -0.5\nframes 2\nrelease Fire\nframes 1\n"), 0) << err.str();
     ASSERT_EQ(log->frames.size(), 3u);

@@ -59,6 +59,7 @@ const Good kGood[] = {
     {"key Back", CommandKind::Key, "key Back"},
     {"key F5", CommandKind::Key, "key F5"},
     {"touch 640 360.5", CommandKind::Touch, "touch 640 360.5"},
+    {"drag 1168 590 400 300.5", CommandKind::Drag, "drag 1168 590 400 300.5"},
     {"aim Enemy_3", CommandKind::Aim, "aim Enemy_3"},
     {"pref set int Coins 2147483647", CommandKind::PrefSet, "pref set int Coins 2147483647"},
     {"pref set float Sens 1.25", CommandKind::PrefSet, "pref set float Sens 1.25"},
@@ -129,6 +130,7 @@ const Bad kBad[] = {
     {"expect timescale fast", "line 1: expect: expected VALUE (a number), got 'fast' (usage: expect COND with COND = timescale VALUE)"},
     {"toggle Sound yes", "line 1: toggle: expected on or off, got 'yes' (usage: toggle TARGET on|off)"},
     {"touch 10", "line 1: touch: missing Y (usage: touch X Y)"},
+    {"drag 10 20 30", "line 1: drag: missing Y2 (usage: drag X1 Y1 X2 Y2)"},
     {"key Escap", "line 1: key: unknown key 'Escap' (keys are named like Escape, Back, F5, Space, Return, A, Alpha1, "
                   "UpArrow) (usage: key KEY)"},
     {"pref int Coins 3", "line 1: pref: expected 'set', got 'int' (pref as a test goes after expect or until) (usage: pref set int|float|string KEY VALUE)"},

@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefsKeys.h"
 #include "engine/driver/Executor.h"
 #include "engine/driver/Script.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "kits/character/AI.h"
@@ -53,6 +55,8 @@ protected:
 
     // A fresh mission, through the briefing and three steps into the scope.
     std::string Start(int mission) {
+        // The zoom prompt was finished in mission 1, as by every player who gets this far.
+        PlayerPrefs::SetInt(PrefsKeys::tutorial, 1);
         Load(mission);
         driver::Host host;
         host.step = [] { World::Get().Frame(1.0 / 60.0); };

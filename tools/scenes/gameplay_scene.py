@@ -89,7 +89,7 @@ def controllers(levels):
             "type": "LevelManger", "ship": "ship", "FPSMain": "rig/Player",
             "handbtn": "rig/Hud/Controls/Hand", "gunChangeBtn": "rig/Hud/Controls/Gun Switch",
             "objconn": gameplay_levels.OBJCONN, "L1VC": "voices/Heli Away", "clips": ["voices/One Left"],
-            "Trackpad": "rig/Hud/Controls/Trackpad",
+            "Trackpad": "rig/Hud/Controls/Trackpad", "tutorialPanel": "zoomPrompt",
         }]),
         obj("UIManager", components=[{
             "type": "GamePlayUIManager", "hitText": "rig/Hud/Hit Text", "ScoreText": "rig/Hud/Score Text",
@@ -110,7 +110,8 @@ def main():
     levels, level_objects = gameplay_levels.build()
     objects = [
         "The player rig first: its time manager and bullet detector wake and update before all else.",
-        obj("SniperRig", prefab="SniperRig", oid="rig"),
+        # The look pad waits for the zoom prompt (or a start after it was done, LevelManger).
+        obj("SniperRig", prefab="SniperRig", oid="rig", overrides={"Hud/Controls/Trackpad": {"active": False}}),
     ]
     objects += world()
     objects += controllers(levels)

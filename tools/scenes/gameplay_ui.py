@@ -78,6 +78,32 @@ def reward_note():
     ], oid="rewardNote", active=False)
 
 
+def zoom_prompt():
+    """The first mission's zoom prompt (LevelManger's tutorialPanel): pulling its slider most of the
+    way finishes it, shows the look pad and remembers it ("tutorial"), so later starts skip it."""
+    slider = ui("Prompt Slider", rect((0, 0), (1, 0), (0, 34), (-48, 34), (0.5, 0.5)), [{
+        "type": "Slider", "direction": "LeftToRight", "minValue": 0, "maxValue": 1, "value": 0,
+        "fillRect": "zoomPromptSlider/Track/Fill", "handleRect": "zoomPromptSlider/Handle Area/Handle",
+        "targetGraphic": "zoomPromptSlider/Handle Area/Handle",
+        "onValueChanged": [call("zoomPrompt", "ZoomSliderScript", "zoomSliderFullValue")]}], [
+        ui("Track", rect((0, 0.5), (1, 0.5), size=(0, 10)), [image("#0F1B26C0")], [
+            ui("Fill", rect((0, 0), (0, 1)), [image("#7CC4FF", raycast=False)])]),
+        ui("Handle Area", rect((0, 0), (1, 1), size=(-30, 0)), None, [
+            ui("Handle", rect((0, 0), (0, 1), size=(30, 0)), [image("#FFFFFF", "SeaDisc")])]),
+    ], oid="zoomPromptSlider")
+    # Below the health bar, above the left fire button.
+    return ui("Zoom Prompt", rect((0, 1), pos=(20, -126), size=(340, 132), pivot=(0, 1)), [
+        image(PANEL),
+        {"type": "ZoomSliderScript", "zoomSlider": "zoomPromptSlider", "zoomPanle": "zoomPrompt",
+         "Trackpad": "rig/Hud/Controls/Trackpad"},
+    ], [
+        label("ZOOM IN", 20, "#F0B44C", name="Title", r=rect((0, 1), (1, 1), (0, -8), (0, 26), (0.5, 1))),
+        ui("Hint", rect((0, 1), (1, 1), (0, -36), (-24, 40), (0.5, 1)),
+           [text("Pull the slider all the way to the right to zoom the scope.", 15, "#D8E2EA")]),
+        slider,
+    ], oid="zoomPrompt")
+
+
 def build():
     top = [
         ui("Instruction Bar", rect((0, 1), pos=(20, -20), size=(600, 48), pivot=(0, 1)), [image("#0E1822C0", raycast=False)], [
@@ -91,6 +117,7 @@ def build():
                [show("pause"), gc("PauseGame")], "#0E1822C8", 18, shortcut="Pause", auto_pause=True),
         button("Help Button", rect((1, 1), pos=(-140, -20), size=(90, 48), pivot=(1, 1)), "HELP",
                [show("help"), gc("PauseGame")], "#0E1822C8", 18),
+        zoom_prompt(),
         ui("Countdown", rect((0.5, 1), pos=(90, -76), size=(300, 30), pivot=(0.5, 1)),
            [text("HURRY UP!", 22, "#FF4A3C", "MiddleCenter", True),
             {"type": "AudioSource", "clip": "countdown_beep", "loop": True, "playOnAwake": True, "volume": 0.6, "spatialBlend": 0}],
@@ -165,7 +192,7 @@ def build():
             {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
              "matchWidthOrHeight": 0.5},
         # Mouse look holds the cursor while the mission plays; panels get it back to click.
-        {"type": "CursorLock", "panels": ["dialogue", "pause", "help", "exit", "reward1", "reward2", "rewardNote", "complete", "final",
+        {"type": "CursorLock", "panels": ["zoomPrompt", "dialogue", "pause", "help", "exit", "reward1", "reward2", "rewardNote", "complete", "final",
                                           "failed", "loading"]},
         ], top + panels, oid="missionUi")
     canvas["layer"] = "UI"

@@ -189,6 +189,8 @@ CONTROLS = [
     ("run", (320, 470), 76, "Sprint", "RUN"),
     ("grenade", (1182, 440), 80, "Throw Grenade", "GRENADE"),
 ]
+# The store's name of this set of controls (ControlLayout); the layout editor uses it too.
+CONTROL_LAYOUT = "commando"
 CONTROL_COLORS = {"shoot": "#C0392BC0", "grenade": "#6B7A2EC0", "zoom": "#2F80EDB0", "switch": "#2F80EDB0",
                   "run": "#2FA36BB0", "pick": "#B7862CB0"}
 
@@ -375,6 +377,8 @@ def hunt_hud():
         # hunt's hook) the mission's health value.
         {"type": "PlayerHealthHud", "player": PLAYER_ID, "fill": "healthBar", "valueText": "healthValue",
          "hitFlash": "hitGlow"},
+        # The player's places, size and opacity of the eleven controls (the settings' layout editor).
+        {"type": "ControlLayout", "layout": CONTROL_LAYOUT},
     ], [glow, _reticle()] + _top_bar() + touch_controls(), oid="gamePlayPanel", active=False)
     pause = _panel("PausePanel", "pausePanel", "PAUSED", INK, [_terrorist_line("objectivePauseText")] + _row_buttons([
         ("Resume", "RESUME", [_btn("Resume")], GREEN), ("Restart", "RESTART", [_btn("Restart")], BLUE),

@@ -49,6 +49,7 @@ bool Executor::Step(int64_t n) {
         host_.step();
         ++frames_;
         for (auto& f : due) f();
+        StepDrags();
     }
     return true;
 }
@@ -86,6 +87,32 @@ std::string Executor::Hold(const std::string& name) {
     if (TouchControls::TakenBack(name, kScriptSource)) TouchControls::SetButton(name, false);
     TouchControls::SetButton(name, true);
     return {};
+}
+
+// A finger pressed at the first point, moved to the second in even steps over the next
+// kDragFrames frames and lifted after one frame more, as a thumb drags a control.
+std::string Executor::Drag(const Command& c) {
+    for (const auto [x, y] : {std::pair{c.number, c.number2}, std::pair{c.number3, c.number4}})
+        if (x < 0 || x >= Screen::width || y < 0 || y >= Screen::height)
+            return "outside the " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + " screen";
+    const Vector2 from(float(c.number), float(Screen::height - c.number2));
+    const Vector2 to(float(c.number3), float(Screen::height - c.number4));
+    const int finger = nextFinger_++;
+    Input::AddTouch(finger, from);
+    drags_.push_back({finger, from, to, 0});
+    return {};
+}
+
+void Executor::StepDrags() {
+    for (auto it = drags_.begin(); it != drags_.end();) {
+        if (++it->step > kDragFrames) {
+            Input::EndTouch(it->finger);
+            it = drags_.erase(it);
+            continue;
+        }
+        Input::MoveTouch(it->finger, it->from + (it->to - it->from) * (float(it->step) / float(kDragFrames)));
+        ++it;
+    }
 }
 
 std::string Executor::PushAxis(const std::string& name, float value) {
@@ -165,6 +192,7 @@ std::string Executor::Execute(const Command& c) {
                 afterNextFrame_.push_back([finger] { Input::EndTouch(finger); });
                 return {};
             }
+            case CommandKind::Drag: return Drag(c);
         }
     } catch (const std::exception& e) {
         // A game callback run by the command threw; the script cannot trust what follows.

@@ -5,7 +5,9 @@
 //
 // Input takes effect in the frame that follows the command, as a device's would: `key` is
 // down during the next frame and up in the one after; `touch` begins in the next frame and
-// ends in the one after (the UI sees a tap there); `hold`, `release` and `axis` stay as set.
+// ends in the one after (the UI sees a tap there); `drag X1 Y1 X2 Y2` puts a finger down at
+// the first point in the next frame, moves it to the second over the 10 frames after that and
+// lifts it in the one after (12 frames in all); `hold`, `release` and `axis` stay as set.
 // `click`, `slider` and `toggle` act on the UI at once, through its pointer flow.
 //
 // `hold` and `axis` act as a finger on the screen could (engine/input/TouchControls.h): a
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "engine/driver/Script.h"
+#include "engine/math/Vector2.h"
 
 namespace engine::driver {
 
@@ -63,11 +66,21 @@ private:
     std::string Dump(const Command& command);
     std::string Hold(const std::string& name);
     std::string PushAxis(const std::string& name, float value);
+    std::string Drag(const Command& command);
+    void StepDrags();
 
     // Releases of keys and touches pressed by the script, done after the next frame so the
     // game sees the press for exactly one frame.
     std::vector<std::function<void()>> afterNextFrame_;
     int nextFinger_ = 100;
+    // Fingers of `drag` commands under way: each moves one step after every frame.
+    static constexpr int kDragFrames = 10;
+    struct DragFinger {
+        int finger;
+        Vector2 from, to;
+        int step;
+    };
+    std::vector<DragFinger> drags_;
     // Where the log of each included script under way begins, innermost last.
     std::vector<std::uint64_t> logScopes_;
 

@@ -218,6 +218,7 @@ constexpr CommandForm kCommands[] = {
     {"axis", CommandKind::Axis, "axis CONTROL VALUE"},
     {"key", CommandKind::Key, "key KEY"},
     {"touch", CommandKind::Touch, "touch X Y"},
+    {"drag", CommandKind::Drag, "drag X1 Y1 X2 Y2"},
     {"aim", CommandKind::Aim, "aim TARGET"},
     {"pref", CommandKind::PrefSet, "pref set int|float|string KEY VALUE"},
     {"dump", CommandKind::Dump, "dump [TARGET]"},
@@ -336,6 +337,12 @@ Command ParseLine(std::vector<Token> tokens, int line) {
         case CommandKind::Touch:
             c.number = in.number("X", -kMaxSeconds, kMaxSeconds);
             c.number2 = in.number("Y", -kMaxSeconds, kMaxSeconds);
+            break;
+        case CommandKind::Drag:
+            c.number = in.number("X1", -kMaxSeconds, kMaxSeconds);
+            c.number2 = in.number("Y1", -kMaxSeconds, kMaxSeconds);
+            c.number3 = in.number("X2", -kMaxSeconds, kMaxSeconds);
+            c.number4 = in.number("Y2", -kMaxSeconds, kMaxSeconds);
             break;
         case CommandKind::PrefSet: {
             const Token& sub = in.next("'set'");
@@ -509,6 +516,9 @@ std::string FormatCommand(const Command& c) {
         case CommandKind::Axis: out += " " + Word(c.target) + " " + Number(c.number); break;
         case CommandKind::Toggle: out += " " + Word(c.target) + (c.on ? " on" : " off"); break;
         case CommandKind::Touch: out += " " + Number(c.number) + " " + Number(c.number2); break;
+        case CommandKind::Drag:
+            out += " " + Number(c.number) + " " + Number(c.number2) + " " + Number(c.number3) + " " + Number(c.number4);
+            break;
         case CommandKind::PrefSet:
             out += std::string(" set ") + PrefTypeName(c.prefType) + " " + Word(c.target) + " " +
                    PrefValueText(c.prefType, c.value);

@@ -36,7 +36,7 @@ struct Condition {
 };
 
 enum class CommandKind {
-    Run, Frames, Until, Expect, Click, Slider, Toggle, Hold, Release, Axis, Key, Touch, Aim,
+    Run, Frames, Until, Expect, Click, Slider, Toggle, Hold, Release, Axis, Key, Touch, Drag, Aim,
     PrefSet, Dump, Screenshot, Quit, Include, Window,
     // Put by LoadScript around an included script's commands; not written in scripts.
     IncludeBegin, IncludeEnd
@@ -50,6 +50,8 @@ struct Command {
     std::string target;     // object target, control name, key name, pref key, file or window change
     double number = 0.0;    // run/until seconds, frames, slider/axis value, touch x
     double number2 = 0.0;   // touch y
+    double number3 = 0.0;   // drag: where the finger ends, x
+    double number4 = 0.0;   // and y
     bool on = false;        // toggle
     PrefType prefType = PrefType::Int;
     json::Value value;      // pref set

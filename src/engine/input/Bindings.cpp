@@ -182,6 +182,8 @@ private:
 
 struct State {
     BindingTable table;
+    BindingTable shipped;
+    std::string userFile;
     bool keys[kKeyCodeCount] = {};
     ControlSource keyboard = TouchControls::NewSource();
     ControlSource mouse = TouchControls::NewSource();
@@ -281,14 +283,134 @@ bool Bindings::Load() {
     const std::optional<std::string> text = Files::ReadAll(path);
     if (!text) {
         Log::Warning(shown + ": cannot read the file; keys, mouse and controllers drive no named controls");
+        S().shipped = {};
         Use({});
         return false;
     }
     std::vector<std::string> errors;
     BindingTable table = Parse(*text, shown, errors);
     for (const std::string& e : errors) Log::Error(e);
+    S().shipped = table;
+
+    const std::string& user = S().userFile;
+    if (!user.empty() && Files::Exists(user)) {
+        if (const std::optional<std::string> own = Files::ReadAll(user)) {
+            std::vector<std::string> userErrors;
+            BindingTable mine = Parse(*own, user, userErrors);
+            if (userErrors.empty()) {
+                table = std::move(mine);
+            } else {
+                // Half a table would leave actions unbound: keep the file for a look, use the shipped one.
+                for (const std::string& e : userErrors) Log::Error(e);
+                const std::string kept = Files::MoveAside(user, "the player's bindings have mistakes");
+                Log::Warning(user + ": not used" + (kept.empty() ? std::string() : ", kept as " + kept) +
+                             "; the shipped bindings are used");
+            }
+        } else {
+            Log::Warning(user + ": cannot be read now; the shipped bindings are used");
+        }
+    }
     Use(std::move(table));
     return errors.empty();
+}
+
+void Bindings::SetUserFile(std::string path) { S().userFile = std::move(path); }
+const std::string& Bindings::userFile() { return S().userFile; }
+const BindingTable& Bindings::shipped() { return S().shipped; }
+
+namespace {
+
+json::Value Number(float f) { return json::Value(double(f)); }
+
+json::Value BindingValue(const Binding& b) {
+    json::Value v = json::Value::Object();
+    switch (b.from) {
+        case Binding::From::Key: v.set("key", KeyCodeName(b.key)); break;
+        case Binding::From::PadButton: v.set("pad", GamepadButtonName(b.padButton)); break;
+        case Binding::From::PadAxis: v.set("pad", GamepadAxisName(b.padAxis)); break;
+        default:
+            for (const MouseName& n : kMouseNames)
+                if (n.from == b.from) v.set("mouse", n.name);
+            break;
+    }
+    if (!b.button.empty()) v.set("button", b.button);
+    else v.set("axis", b.axis);
+    // Only the fields this kind of binding takes, and only when they differ from the default.
+    const bool onOff = b.from == Binding::From::Key || b.from == Binding::From::PadButton;
+    if (onOff && b.button.empty() && b.value != 1.0f) v.set("value", Number(b.value));
+    if (b.moving() && b.scale != 1.0f) v.set("scale", Number(b.scale));
+    if (b.from == Binding::From::PadAxis && !b.button.empty() && b.threshold != 0.5f)
+        v.set("threshold", Number(b.threshold));
+    return v;
+}
+
+}  // namespace
+
+std::string Bindings::Write(const BindingTable& table) {
+    std::string out = "// The player's bindings, written by the settings; the format is that of assets/input/bindings.json.\n{\n";
+    out += "  \"stickDeadZone\": " + json::Write(Number(table.stickDeadZone)) + ",\n  \"bindings\": [\n";
+    for (std::size_t i = 0; i < table.bindings.size(); ++i)
+        out += "    " + json::Write(BindingValue(table.bindings[i])) + (i + 1 < table.bindings.size() ? ",\n" : "\n");
+    out += "  ]\n}\n";
+    return out;
+}
+
+bool Bindings::Rebind(std::size_t index, const Binding& source, std::string& error, std::size_t* swapped) {
+    BindingTable table = S().table;
+    if (index >= table.bindings.size()) {
+        error = "no binding " + std::to_string(index) + " (there are " + std::to_string(table.bindings.size()) + ")";
+        return false;
+    }
+    Binding& b = table.bindings[index];
+    const bool key = b.from == Binding::From::Key;
+    const bool pad = b.from == Binding::From::PadButton;
+    if (!(key && source.from == Binding::From::Key) && !(pad && source.from == Binding::From::PadButton)) {
+        error = "binding " + std::to_string(index) + " (" + SourceName(b) + ") takes " +
+                (key ? "a key or mouse button" : pad ? "a controller button" : "no other source");
+        return false;
+    }
+    if (key && source.key == KeyCode::None) {
+        error = "no key given";
+        return false;
+    }
+    // The binding that had the new key or button takes the old one.
+    std::size_t other = table.bindings.size();
+    for (std::size_t i = 0; i < table.bindings.size() && other == table.bindings.size(); ++i) {
+        const Binding& o = table.bindings[i];
+        if (i == index || o.from != b.from) continue;
+        if (key ? o.key == source.key : o.padButton == source.padButton) other = i;
+    }
+    if (other < table.bindings.size()) {
+        table.bindings[other].key = b.key;
+        table.bindings[other].padButton = b.padButton;
+    }
+    b.key = source.key;
+    b.padButton = source.padButton;
+    const std::string& user = S().userFile;
+    if (!user.empty() && !Files::WriteAtomic(user, Write(table), error)) return false;
+    Use(std::move(table));
+    if (swapped) *swapped = other;
+    return true;
+}
+
+bool Bindings::ResetToShipped() {
+    const std::string& user = S().userFile;
+    const bool removed = user.empty() || Files::Delete(user);
+    if (!removed) Log::Warning(user + ": cannot be removed; the shipped bindings are used until the next start");
+    Use(S().shipped);
+    return removed;
+}
+
+std::string Bindings::SourceName(const Binding& b) {
+    switch (b.from) {
+        case Binding::From::Key: return KeyCodeName(b.key);
+        case Binding::From::PadButton: return std::string("Pad ") + GamepadButtonName(b.padButton);
+        case Binding::From::PadAxis: return std::string("Pad ") + GamepadAxisName(b.padAxis);
+        default:
+            for (const MouseName& n : kMouseNames)
+                if (n.from == b.from) return "Mouse " + std::string(n.name);
+            return "?";
+    }
 }
 
 void Bindings::Use(BindingTable table) {

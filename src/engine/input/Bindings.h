@@ -29,6 +29,11 @@
 //
 // A mistake in the file is logged as "assets/input/bindings.json:12: ..." naming the field;
 // that binding is left out and the others load.
+//
+// The player's own bindings (changed in the settings) live in a file of the same format in
+// the data directory, read over the shipped one: when it is there it is the whole table. A
+// user file with any mistake is logged (file:line: field), moved aside and the shipped
+// bindings are used, so a half-read file never leaves some actions unbound.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +77,28 @@ public:
     // Reads and uses assets/input/bindings.json, logging its mistakes as errors. Without the
     // file nothing is bound (a warning says so). False when the file is missing or had errors.
     static bool Load();
+    // The data directory's file of the player's own bindings.
+    static constexpr std::string_view kUserFile = "bindings.json";
+    // Where the player's bindings are kept (the data directory's "bindings.json"); empty: the
+    // shipped bindings alone, nothing written.
+    static void SetUserFile(std::string path);
+    static const std::string& userFile();
+    // The table of the shipped file, as the last Load read it.
+    static const BindingTable& shipped();
+    // A table as text of the file format, which Parse reads back to the same table.
+    static std::string Write(const BindingTable& table);
+    // Binding `index` of the table in use now takes `source`'s key, mouse button or pad
+    // button (its target and value stay); used at once and written to the user file. A
+    // binding that had that key or button takes the one given up, so no key does two things;
+    // `swapped` (when given) is its index, or the table's size when there was none. False,
+    // with why in `error`, for an index out of range, a source of another kind (a pad button
+    // for a key binding, mouse movement) or a user file that cannot be written; then nothing
+    // changes.
+    static bool Rebind(std::size_t index, const Binding& source, std::string& error, std::size_t* swapped = nullptr);
+    // The shipped bindings again: the user file is removed and the shipped table used.
+    static bool ResetToShipped();
+    // What a binding's source is called in the settings: "R", "Mouse0", "Pad A", "Mouse X".
+    static std::string SourceName(const Binding& b);
     // Uses this table from now on: controls fed by the old one are let go, and keys and pad
     // buttons held right now count under the new one.
     static void Use(BindingTable table);

@@ -22,6 +22,8 @@ struct KeyState {
     bool up = false;
     bool pressedSince = false;   // transitions since the last roll
     bool releasedSince = false;
+    bool captured = false;       // pressed under a key capture: the game does not see it
+    bool freeAtRoll = false;     // its captured release has been shown; the next roll frees it
 };
 
 struct LiveTouch {
@@ -42,6 +44,7 @@ constexpr float kMouseAxisScale = 0.1f;
 
 struct State {
     KeyState keys[kKeyCodeCount];
+    bool capturing = false;
     Vector2 liveMouse;
     Vector2 frameMouse;
     Vector2 mouseDeltaSince;
@@ -161,15 +164,15 @@ void Input::SetPointerHook(PointerHook hook) { Hook() = hook; }
 
 bool Input::GetKey(KeyCode key) {
     const KeyState* k = Key(key);
-    return k && k->held;
+    return k && k->held && !k->captured;
 }
 bool Input::GetKeyDown(KeyCode key) {
     const KeyState* k = Key(key);
-    return k && k->down;
+    return k && k->down && !k->captured;
 }
 bool Input::GetKeyUp(KeyCode key) {
     const KeyState* k = Key(key);
-    return k && k->up;
+    return k && k->up && !k->captured;
 }
 bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
 bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
@@ -177,13 +180,28 @@ bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
 
 bool Input::anyKey() {
     for (const KeyState& k : S().keys)
-        if (k.held) return true;
+        if (k.held && !k.captured) return true;
     return false;
 }
 bool Input::anyKeyDown() {
     for (const KeyState& k : S().keys)
-        if (k.down) return true;
+        if (k.down && !k.captured) return true;
     return false;
+}
+
+void Input::BeginKeyCapture() { S().capturing = true; }
+void Input::EndKeyCapture() { S().capturing = false; }
+bool Input::capturingKeys() { return S().capturing; }
+
+KeyCode Input::CapturedKeyDown() {
+    for (int i = 1; i < kKeyCodeCount; ++i)
+        if (S().keys[i].captured && S().keys[i].down) return KeyCode(i);
+    return KeyCode::None;
+}
+
+bool Input::KeyCaptured(KeyCode key) {
+    const KeyState* k = Key(key);
+    return k && k->captured;
 }
 
 Vector3 Input::mousePosition() { return {S().frameMouse.x, S().frameMouse.y, 0.0f}; }
@@ -220,7 +238,14 @@ void Input::SetKey(KeyCode key, bool down) {
     k->live = down;
     if (down) k->pressedSince = true;
     else k->releasedSince = true;
-    Bindings::KeyChanged(key, down);
+    if (down && S().capturing) {
+        k->captured = true;
+        k->freeAtRoll = false;
+    } else if (down && k->captured) {
+        k->captured = k->freeAtRoll = false;  // pressed anew once the capture is over: the game's
+    }
+    // The bindings never saw a captured press, nor see its release.
+    if (!k->captured) Bindings::KeyChanged(key, down);
 }
 
 void Input::SetMousePosition(Vector2 position) {
@@ -293,10 +318,13 @@ void Input::SetAxis(std::string_view name, float value) {
 void Input::Roll() {
     State& s = S();
     for (KeyState& k : s.keys) {
+        if (k.freeAtRoll) k.captured = k.freeAtRoll = false;
         k.held = k.live;
         k.down = k.pressedSince;
         k.up = k.releasedSince;
         k.pressedSince = k.releasedSince = false;
+        // A captured key's release shows to the capture in this frame; the game has it back after.
+        if (k.captured && !k.live) k.freeAtRoll = true;
     }
 
     s.frameMouse = s.liveMouse;

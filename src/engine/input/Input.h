@@ -65,6 +65,20 @@ public:
     // Back to rest: eased axes and fed axis values go to 0.
     static void ResetInputAxes();
 
+    // --- a key awaited by the UI ---
+    // While a capture is on (the settings waiting for the key to bind), the keys and mouse
+    // buttons pressed go to it alone: until they are let go (their release included), the game
+    // reads them as not pressed (GetKey, GetKeyDown, GetKeyUp, anyKey) and they feed no
+    // bindings, so Escape that cancels a wait is no "back" as well. The left mouse button
+    // still points and clicks. Keys already down when the capture begins stay the game's.
+    static void BeginKeyCapture();
+    static void EndKeyCapture();
+    static bool capturingKeys();
+    // The first key or mouse button the capture took down in this frame, or None.
+    static KeyCode CapturedKeyDown();
+    // True from a captured press until the frame after its release.
+    static bool KeyCaptured(KeyCode key);
+
     // --- feeding (devices, the driver, tests) ---
     static void SetKey(KeyCode key, bool down);
     static void SetMousePosition(Vector2 position);
