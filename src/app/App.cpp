@@ -13,6 +13,7 @@
 
 #include "app/Devices.h"
 #include "core/GameManager.h"
+#include "core/GameSettings.h"
 #include "core/PrefsKeys.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/MixerBackend.h"
@@ -202,6 +203,7 @@ bool App::Start(std::string& error) {
     Renderer::Install();
     UiDrawer::Install();
     SceneManager::Install();
+    GameSettings::Install();  // the player's settings, read at each scene start
     const std::string scene = options_.scene.empty() ? BuildList::NameOf(0) : options_.scene;
     if (scene.empty()) {
         error = "no start-up scene: the build list " + Assets::DisplayName("scenes/build.json") + " names none";

@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from menu_scenes import BLUE, DIM, GOLD, GREEN, GREY, INK, PANEL, RED, canvas, coming_soon, shade, toggle, write  # noqa: E402
 from scenelib import FULL, call, hide, image, label, obj, part, rect, show, text, ui  # noqa: E402
+from settings_panel import settings_panel  # noqa: E402
 
 try:  # the shop and the companions come from their own module once it is there
     import hunt_shop_ui  # noqa: E402
@@ -140,7 +141,9 @@ def menu_panels():
                    "ToggleMusic"),
             toggle("Sound Toggle", "soundToggle", rect((0.5, 0.5), pos=(120, 10), size=(170, 44)), "SOUND",
                    "ToggleSound"),
-            hbutton("Close", rect((0.5, 0), pos=(0, 46), size=(180, 56)), "CLOSE", [menu("SettingClose")], GREEN, 22),
+            hbutton("All Settings", rect((0.5, 0), pos=(-110, 46), size=(200, 56)), "ALL SETTINGS",
+                    [menu_call("ButtonClick"), show("settings")], GREY, 20),
+            hbutton("Close", rect((0.5, 0), pos=(110, 46), size=(180, 56)), "CLOSE", [menu("SettingClose")], GREEN, 22),
         ]),
     ], oid="settingPanel", active=False)
     shop = ui("Shop Panel", FULL, [image(DIM)], [
@@ -156,7 +159,7 @@ def menu_panels():
     ], oid="shopPanel", active=False)
     shop["components"].append({"type": "ShowHide"})
     return [
-        settings, shop,
+        settings, settings_panel("settings", [menu_call("ButtonClick")]), shop,
         dialog("Exit Panel", "exitPanel", "LEAVE THE HUNT?", "Your coins and your maps stay as they are.",
                [("Yes", "YES", [menu_call("ExitOK")], RED), ("No", "NO", [menu_call("ExitBack")], GREEN)]),
         dialog("Congratulations", "gosCong", "REWARD!", "500 coins were added to your balance.",
@@ -276,7 +279,7 @@ def backdrop():
         obj("Typing", oid="typing", components=[
             {"type": "AudioSource", "clip": "typing_tick", "playOnAwake": False, "spatialBlend": 0, "volume": 0.5}]),
         obj("Sound Settings", oid="sound", components=[
-            {"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": False, "spatialBlend": 0,
+            {"type": "AudioSource", "group": "Music", "clip": "music_menu", "loop": True, "playOnAwake": False, "spatialBlend": 0,
              "volume": 0.45},
             {"type": "SoundController", "music": "musicToggle", "sound": "soundToggle", "Musix": "sound"},
         ]),
