@@ -33,7 +33,7 @@ protected:
     }
     static std::size_t Warnings(const std::string& key) {
         std::size_t n = 0;
-        for (const Log::LogLine& l : Log::Recent())
+        for (const LogLine& l : Log::Recent())
             if (l.level == LogLevel::Warning && l.text.find("\"" + key + "\"") != std::string::npos) ++n;
         return n;
     }

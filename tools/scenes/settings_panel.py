@@ -121,7 +121,7 @@ def settings_panel(oid="settings", clicks=()):
     left.append((_slider, oid, LOOK[0]))
     left.append((_toggle, oid, "Invert Y", "InvertY"))
     left.append((_slider, oid, LOOK[1]))
-    left.append(("heading", "Scope Heading", "SCOPE SENSITIVITY (1.00x: THE SAME TRAVEL ON SCREEN AT EVERY ZOOM)"))
+    left.append(("heading", "Scope Heading", "SCOPE SENSITIVITY BY ZOOM LEVEL"))
     left += [(_slider, oid, s) for s in SCOPE]
     right = [("heading", "Sound Heading", "SOUND")]
     right += [(_slider, oid, s) for s in SOUND]
