@@ -137,7 +137,7 @@ void GameSettings::Apply(Id id) {
                     const Resolution display = Screen::currentResolution();
                     Screen::SetResolution(display.width, display.height, true);
                 } else {
-                    Screen::SetResolution(Screen::configured.width, Screen::configured.height, false);
+                    Screen::SetResolution(1280, 720, false);
                 }
             }
             break;
