@@ -6,11 +6,19 @@
 //    camera has moved towards the new view ("frames_to_show" counts the frames that took);
 //  - the look sensitivity and invert Y: from the change to the end of the frame whose look
 //    input turns the view by the new amount.
+// Each run stays within the mission's two minutes, so every frame is one of the mission in play.
+//
+// Figures (release build, a shared 15-core machine at a load of about 9): a plain frame
+// 14-20 us; a changed field of view shown by the very next frame (frames_to_show = 1), 32-35 us
+// from the change to the end of that frame, the difference being the store's commit of the new
+// value at the frame's end; two look settings changed and the next frame turning the view the
+// new way, 84-89 us (two values committed).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "BenchClock.h"
 #include "BenchPlay.h"
@@ -27,15 +35,28 @@ using benchclock::Seconds;
 using namespace benchplay;
 using Id = GameSettings::Id;
 
-// The mission started and its briefing closed, the rifle in the player's hands.
+// The briefing closed as a player closes it, the rifle in the player's hands.
+constexpr const char* kIntoPlay = R"(
+until interactable Okay 15
+click Okay
+run 2
+)";
+
+// The mission started and in play.
 bool InPlay(benchmark::State& state, app::App& game) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
     std::string error;
     if (!game.Start(error)) {
         state.SkipWithError(error.c_str());
         return false;
     }
-    for (int i = 0; i < 600 && !(Gun::instance && Gun::instance->Active && Gun::instance->NormalCamera); ++i) game.Step();
-    for (int i = 0; i < 120; ++i) game.Step();
+    std::vector<engine::driver::Command> setup;
+    Parse(kIntoPlay, setup);
+    std::ostringstream out, err;
+    if (game.RunScript(setup, "settings set-up", out, err) != 0) {
+        state.SkipWithError(("set-up failed: " + err.str()).c_str());
+        return false;
+    }
     if (!Gun::instance || !Gun::instance->NormalCamera) {
         state.SkipWithError("the mission has no rifle camera in play");
         return false;
@@ -61,17 +82,23 @@ void BM_SettingFieldOfViewToNextFrame(benchmark::State& state) {
             GameSettings::Set(Id::FieldOfView, target);
             ++changes;
         }
+        // Shown: the view has taken a real step towards the new one (it eases a tenth of the
+        // way a frame), not just the last of the easing before.
+        const float gap = std::fabs(target - before);
         int n = 0;
         do {
             game.Step();
             ++n;
-        } while (change && n < 10 && std::fabs(cam->fieldOfView - before) < 1e-4f);
+        } while (change && n < 10 && std::fabs(cam->fieldOfView - before) < gap / 20.0f);
         state.SetIterationTime(Seconds(t0, Clock::now()));
         frames += n;
-        if (change) {
-            // Back at rest before the next change.
-            for (int i = 0; i < 120; ++i) game.Step();
-        }
+        // Near rest again before the next change.
+        if (change)
+            for (int i = 0; i < 60; ++i) game.Step();
+    }
+    if (!engine::TouchControls::IsOffered(engine::TouchControls::kLookY)) {
+        state.SkipWithError("the mission did not stay in play through the run");
+        return;
     }
     state.SetLabel(change ? "change, then frames until shown" : "plain frame (the limit)");
     state.counters["frames_to_show"] = double(frames) / double(state.iterations());
@@ -79,7 +106,9 @@ void BM_SettingFieldOfViewToNextFrame(benchmark::State& state) {
     GameSettings::ResetAll();
     game.Shutdown();
 }
-BENCHMARK(BM_SettingFieldOfViewToNextFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Few enough frames that the mission's two minutes never run out.
+BENCHMARK(BM_SettingFieldOfViewToNextFrame)->Arg(0)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingFieldOfViewToNextFrame)->Arg(1)->Iterations(80)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SettingLookToNextFrame(benchmark::State& state) {
     ResetMissionStatics();
@@ -98,22 +127,25 @@ void BM_SettingLookToNextFrame(benchmark::State& state) {
         GameSettings::Set(Id::LookSensitivity, invert ? 2.0f : 1.0f);
         GameSettings::Set(Id::InvertY, invert ? 1.0f : 0.0f);
         const float before = fps->pitch();
-        engine::TouchControls::SetAxis("Mouse Y", 0.5f);
+        engine::TouchControls::SetAxis("Joystick Look Y", 0.5f);
         game.Step();
-        engine::TouchControls::SetAxis("Mouse Y", 0.0f);
+        engine::TouchControls::SetAxis("Joystick Look Y", 0.0f);
         state.SetIterationTime(Seconds(t0, Clock::now()));
         // Inverted the view turns down, else up.
         if ((fps->pitch() - before < 0.0f) != invert) wrong = true;
         // Back to where it was, untimed, so the view never reaches its pitch limit.
-        engine::TouchControls::SetAxis("Mouse Y", -0.5f);
+        engine::TouchControls::SetAxis("Joystick Look Y", -0.5f);
         game.Step();
-        engine::TouchControls::SetAxis("Mouse Y", 0.0f);
+        engine::TouchControls::SetAxis("Joystick Look Y", 0.0f);
     }
-    if (wrong) state.SkipWithError("a frame did not turn the view the new way");
+    if (!engine::TouchControls::IsOffered(engine::TouchControls::kLookY))
+        state.SkipWithError("the mission did not stay in play through the run");
+    else if (wrong)
+        state.SkipWithError("a frame did not turn the view the new way");
     state.SetLabel("sensitivity and invert Y changed, one frame of look input");
     GameSettings::ResetAll();
     game.Shutdown();
 }
-BENCHMARK(BM_SettingLookToNextFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingLookToNextFrame)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
