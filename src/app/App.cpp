@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/GameManager.h"
+#include "core/GameSettings.h"
 #include "core/PrefsKeys.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/MixerBackend.h"
@@ -183,6 +184,7 @@ void App::InstallEngine() {
     Renderer::Install();
     UiDrawer::Install();
     SceneManager::Install();
+    GameSettings::Install();  // the player's settings, read at each scene start
 }
 
 bool App::LoadFirstScene(std::string& error) {

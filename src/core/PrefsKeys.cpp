@@ -23,4 +23,6 @@ std::string HealthPurchased(int i) { return "isHealth" + std::to_string(i) + "Pu
 
 std::string BikePurchased(int i) { return "isBIKE" + std::to_string(i) + "Purchased"; }
 
+std::string ScopeSensitivity(int level) { return "ScopeSensitivity" + std::to_string(level); }
+
 }  // namespace PrefsKeys

@@ -62,6 +62,17 @@ inline constexpr const char* sound = "sound";
 inline constexpr const char* music_first = "music_first";
 inline constexpr const char* sound_first = "sound_first";
 
+// The player's settings (GameSettings): look and scope sensitivity, invert Y, field of view,
+// music and effects volumes, resolution scale and full screen.
+inline constexpr const char* LookSensitivity = "LookSensitivity";
+inline constexpr const char* InvertY = "InvertY";
+inline constexpr const char* FieldOfView = "FieldOfView";
+inline constexpr const char* MusicVolume = "MusicVolume";
+inline constexpr const char* EffectsVolume = "EffectsVolume";
+inline constexpr const char* ResolutionScale = "ResolutionScale";
+inline constexpr const char* FullScreen = "FullScreen";
+std::string ScopeSensitivity(int level);  // "ScopeSensitivity<level>", levels from 1
+
 // Advertising: the "ran once" flag, the ad-unit identifiers (strings) and the identifier at
 // the second network.
 inline constexpr const char* start = "start";

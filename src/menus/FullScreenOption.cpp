@@ -1,5 +1,6 @@
 #include "menus/FullScreenOption.h"
 
+#include "core/GameSettings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Register.h"
@@ -11,10 +12,6 @@ void FullScreenOption::Reflect(TypeBuilder<FullScreenOption>& t) { t.base<MonoBe
 
 void FullScreenOption::Update() {
     if (!Input::GetKeyDown(KeyCode::F5)) return;
-    if (Screen::fullScreen) {
-        Screen::SetResolution(1280, 720, false);
-    } else {
-        const Resolution display = Screen::currentResolution();
-        Screen::SetResolution(display.width, display.height, true);
-    }
+    // Through the settings, so the panel's switch and the next start agree with F5.
+    GameSettings::Set(GameSettings::Id::FullScreen, Screen::fullScreen ? 0.0f : 1.0f);
 }

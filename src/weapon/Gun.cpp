@@ -5,6 +5,7 @@
 
 #include "core/TimeHold.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/LookSettings.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
@@ -164,20 +165,23 @@ void Gun::Update() {
     if (!anim || !Active) return;
     Cycle(*anim);
 
+    // The unzoomed view is the player's field of view, taken up as soon as it is changed.
+    fovTemp = LookSettings::fieldOfView;
+    if (Zooming && !ZoomFOVLists.empty()) {
+        // The slider may have set a level past the list; the last one is the deepest.
+        const int level = Mathf::Clamp(IndexZoom, 0, int(ZoomFOVLists.size()) - 1);
+        const float z = ZoomFOVLists[std::size_t(level)];
+        MouseSensitiveZoom = MouseSensitive * LookSettings::ZoomScale(level + 1, z, fovTemp);
+        if (NormalCamera) NormalCamera->fieldOfView += (z - NormalCamera->fieldOfView) / 10.0f;
+    } else if (!Zooming && NormalCamera) {
+        NormalCamera->fieldOfView += (fovTemp - NormalCamera->fieldOfView) / 10.0f;
+    }
+
     if (FPSmotor) {
         const float sensitivity = Zooming ? MouseSensitiveZoom : MouseSensitive;
         FPSmotor->sensitivityXMult = sensitivity;
         FPSmotor->sensitivityYMult = sensitivity;
         FPSmotor->Noise = Zooming;
-    }
-
-    if (Zooming && !ZoomFOVLists.empty()) {
-        // The slider may have set a level past the list; the last one is the deepest.
-        const float z = ZoomFOVLists[std::size_t(Mathf::Clamp(IndexZoom, 0, int(ZoomFOVLists.size()) - 1))];
-        MouseSensitiveZoom = z * MouseSensitive * 0.16f / 10.0f;
-        if (NormalCamera) NormalCamera->fieldOfView += (z - NormalCamera->fieldOfView) / 10.0f;
-    } else if (!Zooming && NormalCamera) {
-        NormalCamera->fieldOfView += (fovTemp - NormalCamera->fieldOfView) / 10.0f;
     }
 
     if (audiosource) audiosource->pitch = Mathf::Max(Time::timeScale, 0.5f);

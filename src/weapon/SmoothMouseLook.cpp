@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "engine/input/TouchControls.h"
+#include "engine/input/LookSettings.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -133,8 +134,9 @@ void SmoothMouseLook::Update() {
     const InputControl* in = input_.get();
     const float lookX = in ? in->lookX : 0.0f;
     const float lookY = in ? in->lookY : 0.0f;
-    const float turnX = lookX * sensitivityAmt * Time::timeScale;
-    const float turnY = lookY * sensitivityAmt * Time::timeScale;
+    const Vector2 look = LookSettings::Look({lookX, lookY}, sensitivityAmt * Time::timeScale);
+    const float turnX = look.x;
+    const float turnY = look.y;
     const float oldYaw = rotationX;
     if (!dzAiming) {
         rotationX += turnX;

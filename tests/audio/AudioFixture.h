@@ -58,6 +58,8 @@ protected:
         engine::World::Reset();
         engine::AudioListener::pause = false;
         engine::AudioListener::volume = 1.0f;
+        engine::AudioSource::SetGroupVolume(engine::AudioGroup::Music, 1.0f);
+        engine::AudioSource::SetGroupVolume(engine::AudioGroup::Effects, 1.0f);
         savedRoot = engine::Assets::Root();
         engine::Assets::SetRoot(assets.path);
         std::filesystem::create_directories(assets.File("audio"));
@@ -75,6 +77,8 @@ protected:
         engine::AudioClip::ClearCache();
         engine::AudioListener::pause = false;
         engine::AudioListener::volume = 1.0f;
+        engine::AudioSource::SetGroupVolume(engine::AudioGroup::Music, 1.0f);
+        engine::AudioSource::SetGroupVolume(engine::AudioGroup::Effects, 1.0f);
         engine::Time::timeScale = 1.0f;
     }
 

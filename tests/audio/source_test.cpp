@@ -177,6 +177,31 @@ TEST_F(AudioTest, PlayDelayedWaitsBeforeTheBackendStarts) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+TEST_F(AudioTest, EachGroupHasItsOwnVolumeAndAChangeReachesPlayingVoices) {
+    AudioSource* music = MakeSource(Clip("theme", 10.0f));
+    music->group = AudioGroup::Music;
+    music->volume = 0.5f;
+    AudioSource* shot = MakeSource(Clip("shot", 10.0f));
+    music->Play();
+    shot->Play();
+    Frame(0.1);
+    AudioSource::SetGroupVolume(AudioGroup::Music, 0.5f);
+    Frame(0.1);
+    AudioSource::SetGroupVolume(AudioGroup::Effects, 0.0f);
+    AudioSource::SetGroupVolume(AudioGroup::Music, 7.0f);  // held at 1
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(AudioSource::GroupVolume(AudioGroup::Music), 1.0f);
+    // A one-shot started now plays at its group's volume from the start.
+    AudioSource::SetGroupVolume(AudioGroup::Effects, 0.5f);
+    shot->Stop();
+    Frame(0.1);
+    shot->PlayOneShot(Clip("click", 1.0f), 0.5f);
+    Frame(0.1);
+    AudioSource::SetGroupVolume(AudioGroup::Effects, 1.0f);
+    EXPECT_EQ(backend->calls, (Calls{"play 1 theme vol=0.5 at=0", "play 2 shot vol=1 at=0", "volume 1 0.25",
+                                     "volume 1 0.5", "volume 2 0", "stop 2", "play 3 click vol=0.25 at=0"}));
+}
+
 TEST_F(AudioTest, VolumeMuteAndPitchChangesReachTheBackend) {
     AudioSource* s = MakeSource(Clip("idle", 10.0f));
     s->Play();

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "CharacterFixture.h"
+#include "core/GameSettings.h"
+#include "engine/render/Camera.h"
 #include "engine/driver/Actions.h"
 
 namespace chartest {
@@ -16,6 +18,10 @@ protected:
         Floor();
         p = MakePlayer();
         Frames(10);  // settle onto the floor
+    }
+    void TearDown() override {
+        GameSettings::ResetAll();  // the look settings are the program's, not the test's
+        CharacterTest::TearDown();
     }
     Vector3 At() const { return p.go->transform()->position(); }
     PlayerRig p;
@@ -160,6 +166,54 @@ TEST_F(Player, CameraSitsAtTheEyeLeansAndPitchIsLimited) {
     Time::timeScale = 1.0f;
     Frames(1);
     EXPECT_FLOAT_EQ(p.look->pitch, 45.0f);
+}
+
+// The player's look settings reach the commando's camera at the next frame: the unzoomed field
+// of view, the look sensitivity, and in the scope a turn scaled by the zoomed view's field of
+// view (so a drag moves the aim the same distance on screen) times the scope's sensitivity.
+TEST_F(Player, LookSettingsTurnTheCommandosViewAtOnce) {
+    Camera* cam = p.camera->AddComponent<Camera>();
+    cam->fieldOfView = 65.0f;
+    p.look->sensitivity = 4.0f;
+    p.look->zoomFieldOfView = 38.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 60.0f) << "the player's field of view, not the scene's";
+    GameSettings::Set(GameSettings::Id::FieldOfView, 80.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 80.0f);
+
+    const auto turn = [&](float mouseX) {
+        const float before = p.look->yaw;
+        TouchControls::SetAxis("Mouse X", mouseX);
+        Frames(1);
+        TouchControls::SetAxis("Mouse X", 0.0f);
+        return Mathf::DeltaAngle(before, p.look->yaw);
+    };
+    const auto half = [](float fov) { return std::tan(fov * 0.5f * Mathf::Deg2Rad); };
+    struct Case {
+        const char* what;
+        float lookSensitivity, scope1;
+        bool zoomed;
+        float zoomFov;  // 0: the kit's own zoom sensitivity
+        float degrees;  // for a mouse travel of 1
+    };
+    const Case cases[] = {
+        {"unzoomed", 1, 1, false, 38, 4},
+        {"unzoomed, faster", 1.5f, 1, false, 38, 6},
+        {"unzoomed, the scope's value does not count", 1, 2, false, 38, 4},
+        {"zoomed", 1, 1, true, 38, 4 * half(38) / half(80)},
+        {"zoomed, scope doubled", 1, 2, true, 38, 8 * half(38) / half(80)},
+        {"zoomed, both", 0.5f, 2, true, 38, 4 * half(38) / half(80)},
+        {"zoomed, no zoomed view known", 1, 2, true, 0, 4 * 0.35f * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSettings::Set(GameSettings::Id::LookSensitivity, c.lookSensitivity);
+        GameSettings::Set(GameSettings::Scope(1), c.scope1);
+        p.look->zoomFieldOfView = c.zoomFov;
+        p.fps->zoomed = c.zoomed;
+        EXPECT_NEAR(turn(1.0f), c.degrees, 1e-3f);
+    }
 }
 
 // What the driver's `aim` uses: the view turns onto a point and stays there, with the body.

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/driver/Actions.h"
+#include "core/GameSettings.h"
 #include "kits/rifle/FPSController.h"
 
 namespace rifletest {
@@ -34,6 +35,10 @@ protected:
         fps = player->AddComponent<FPSController>();
         fps->gunRoot = gun;
         Frames(1);
+    }
+    void TearDown() override {
+        GameSettings::ResetAll();  // the look settings are the program's, not the test's
+        RifleTest::TearDown();
     }
     // Degrees above the horizon the camera looks, and its yaw.
     float Elevation() const {
@@ -89,6 +94,39 @@ TEST_F(Player, LookIsScaledByTheMultipliers) {
         EXPECT_NEAR(player->transform()->forward().y, 0.0f, 1e-5f);
         // Back to level for the next case.
         fps->sensitivityYMult = 1;
+        LookFrame(c.axisX, 0, "Mouse Y", -fps->pitch() / 2);
+        ASSERT_NEAR(fps->pitch(), 0.0f, 1e-4f);
+    }
+}
+
+// The player's look settings reach the rig at the next frame, for the mouse and the stick.
+TEST_F(Player, LookSensitivityAndInvertYFromTheSettingsTurnTheViewAtOnce) {
+    struct Case {
+        const char* what;
+        const char* axisX;
+        const char* axisY;
+        float sensitivity;
+        bool invert;
+        float heading, elevation;  // after x = 4 then y = 1 (mouse) or a full push (stick)
+    };
+    const Case cases[] = {
+        {"mouse, defaults", "Mouse X", "Mouse Y", 1, false, 8, 2},
+        {"mouse, faster", "Mouse X", "Mouse Y", 2.5f, false, 20, 5},
+        {"mouse, inverted", "Mouse X", "Mouse Y", 1, true, 8, -2},
+        {"stick, slower and inverted", "Joystick Look X", "Joystick Look Y", 0.5f, true, 1.2f, -0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->transform()->SetRotation(Quaternion::identity);
+        fps->sensitivity = 2;
+        GameSettings::Set(GameSettings::Id::LookSensitivity, c.sensitivity);
+        GameSettings::Set(GameSettings::Id::InvertY, c.invert ? 1.0f : 0.0f);
+        const bool stick = std::string(c.axisX) == "Joystick Look X";
+        LookFrame(c.axisX, stick ? 1.0f : 4.0f, c.axisY, 0);
+        LookFrame(c.axisX, 0, c.axisY, stick ? 0.5f : 1.0f);
+        EXPECT_NEAR(Heading(), c.heading, 0.01f);
+        EXPECT_NEAR(Elevation(), c.elevation, 0.01f);
+        GameSettings::ResetAll();
         LookFrame(c.axisX, 0, "Mouse Y", -fps->pitch() / 2);
         ASSERT_NEAR(fps->pitch(), 0.0f, 1e-4f);
     }

@@ -124,6 +124,35 @@ TEST_F(WindowRender, DrawsALitFoggedSceneUnderASky) {
     EXPECT_GT(grass.g, grass.b);
 }
 
+// At a lower resolution scale the cameras' picture still covers the whole window, the same
+// scene in the same place, only coarser; the scale is held in its range.
+TEST_F(WindowRender, AResolutionScaleStretchesTheCamerasOverTheWholeWindow) {
+    RenderSettings::fog = false;
+    Prim("Cube", {0, 0, 4}, {1, 1, 1}, Color::white);
+    auto* cam = (new GameObject("Cam"))->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::red;
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        Renderer::SetResolutionScale(scale);
+        Frames(2);
+        const Png::Image img = Shot("render_scaled.png");
+        ASSERT_EQ(img.width, Screen::width);
+        const std::pair<int, int> corners[] = {{2, 2}, {img.width - 3, 2}, {2, img.height - 3}, {img.width - 3, img.height - 3}};
+        for (const auto& [x, y] : corners) {
+            const Rgb corner = At(img, x, y);
+            EXPECT_GT(corner.r, 200) << x << "," << y;
+            EXPECT_LT(corner.g, 40) << x << "," << y;
+        }
+        const Rgb middle = At(img, img.width / 2, img.height / 2);
+        EXPECT_GT(middle.g, 60) << "the cube, in the middle at every scale";
+    }
+    Renderer::SetResolutionScale(0.1f);
+    EXPECT_FLOAT_EQ(Renderer::resolutionScale(), 0.5f);
+    Renderer::SetResolutionScale(std::nanf(""));
+    EXPECT_FLOAT_EQ(Renderer::resolutionScale(), 1.0f);
+}
+
 TEST_F(WindowRender, SunLightsFacesUnevenly) {
     RenderSettings::fog = false;
     auto* sun = (new GameObject("Sun"))->AddComponent<Light>();

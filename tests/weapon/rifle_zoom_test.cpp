@@ -57,7 +57,11 @@ TEST_F(RifleZoomTest, TheScopeEasesToTheZoomLevelAndBackAndPutsTheRifleDown) {
     rig.gun->ZoomToggle();  // level 1: 15 degrees
     Frames(200);
     EXPECT_NEAR(rig.scope->fieldOfView, 15.0f, 0.01f);
-    EXPECT_FLOAT_EQ(rig.gun->MouseSensitiveZoom, 15.0f * 1.0f * 0.16f / 10.0f);
+    // The look in the scope follows the zoomed view, so a drag moves the aim as far on screen
+    // as unzoomed: tan(15/2) / tan(60/2) of the rifle's own sensitivity.
+    EXPECT_NEAR(rig.gun->MouseSensitiveZoom,
+                1.0f * std::tan(7.5f * Mathf::Deg2Rad) / std::tan(rig.gun->fovTemp * 0.5f * Mathf::Deg2Rad), 1e-5f);
+    EXPECT_FLOAT_EQ(rig.gun->fovTemp, 60.0f);
 
     rig.gun->Zoom();  // out
     Frames(1);

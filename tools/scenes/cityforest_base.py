@@ -24,7 +24,8 @@ A mode's levels module has `build()` returning a dict:
 Slots: the level manager's lists are indexed by slot (Forest slot = level index, City slot =
 level index + 15); entries no level uses stay empty.
 """
-from scenelib import FULL, button, call, image, label, obj, rect, text, ui
+from scenelib import FULL, button, call, image, label, obj, rect, show, text, ui
+from settings_panel import settings_panel
 from gameplay_ui import BLUE, DIM, GREEN, GREY, PANEL, RED, modal
 
 CITY, FOREST = 0, 1
@@ -161,7 +162,8 @@ def mission_ui(mode, levels):
             ("Restart", [ui_call("OnTapRestart")], BLUE),
             ("Levels", [ui_call("OnTapNextMission")], GREY),
             ("Home", [ui_call("OnTapHome")], GREY),
-        ]),
+        ], extra=[button("Settings", rect((1, 1), pos=(-16, -16), size=(140, 44), pivot=(1, 1)), "SETTINGS",
+                         [show("settings")], GREY, 18)]),
         modal("Success Panel", "success", "TARGET DOWN" if not forest else "HUNT COMPLETE",
               "Clean work. The next level is open.", [
                   (next_caption, [ui_call("OnTapNext")], GREEN, "Jump"),
@@ -190,12 +192,14 @@ def mission_ui(mode, levels):
                      "fillMethod": "Horizontal", "fillAmount": 0}], oid="loadingFill"),
             ]),
         ], oid="loading", active=False),
+        # Over the pause panel, which stays up behind it.
+        settings_panel("settings"),
     ]
     canvas = ui("Mission UI", FULL, [
         {"type": "Canvas", "sortingOrder": 10},
         {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
          "matchWidthOrHeight": 0.5},
-        {"type": "CursorLock", "panels": ["objective", "paused", "success", "missionComplete", "failed", "loading"]},
+        {"type": "CursorLock", "panels": ["objective", "paused", "success", "missionComplete", "failed", "loading", "settings"]},
     ], [ui("Gameplay HUD", FULL, [], hud, oid="gameplay")] + panels, oid="missionUi")
     canvas["layer"] = "UI"
     return canvas
@@ -229,7 +233,7 @@ def controllers(mode, levels):
 
 
 def music(clip):
-    return obj("Music", components=[{"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": True, "volume": 0.3,
+    return obj("Music", components=[{"type": "AudioSource", "group": "Music", "clip": clip, "loop": True, "playOnAwake": True, "volume": 0.3,
                                      "spatialBlend": 0}])
 
 

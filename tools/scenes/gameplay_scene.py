@@ -97,7 +97,7 @@ def controllers(levels):
         }]),
         "The mission controller puts its effects player under this one.",
         obj("SFXController"),
-        obj("Music", oid="music", components=[{"type": "AudioSource", "clip": "music_mission", "loop": True, "playOnAwake": True,
+        obj("Music", oid="music", components=[{"type": "AudioSource", "group": "Music", "clip": "music_mission", "loop": True, "playOnAwake": True,
                                                "volume": 0.35, "spatialBlend": 0}]),
         obj("Voices", oid="voices", children=[
             obj("Heli Away", components=[{"type": "AudioSource", "clip": "voice_mission_complete", "spatialBlend": 0}]),

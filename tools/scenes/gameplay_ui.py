@@ -2,6 +2,7 @@
 warning, the general's briefing with its OK button, and the pause, help, exit, result,
 reward-offer and loading panels, wired to the mission controller ("gc")."""
 from scenelib import FULL, button, call, hide, image, label, rect, show, text, ui
+from settings_panel import settings_panel
 
 # What the mission controller's fields point at.
 IDS = {
@@ -150,6 +151,7 @@ def build():
         modal("Pause Menu", "pause", "PAUSED", "The mission waits for you.", [
             ("Resume", [hide("pause"), gc("ResumeGame")], GREEN, "Pause"),
             ("Retry", [gc("RetryLevel")], BLUE),
+            ("Settings", [show("settings")], GREY),
             ("Quit", [hide("pause"), show("exit")], GREY),
         ]),
         modal("Help Screen", "help", "HOW TO PLAY", None, [("Got it", [hide("help"), gc("ResumeGame")], GREEN, "Jump")], height=400,
@@ -185,6 +187,8 @@ def build():
         ui("Loading Screen", FULL, [image("#05080CF8")], [
             label("LOADING...", 36, "#F2F5F8", name="Label", r=rect((0.5, 0.5), size=(400, 60))),
         ], oid="loading", active=False),
+        # Over the pause panel, which stays up behind it.
+        settings_panel("settings"),
     ]
 
     canvas = ui("Mission UI", FULL, [
@@ -193,7 +197,7 @@ def build():
              "matchWidthOrHeight": 0.5},
         # Mouse look holds the cursor while the mission plays; panels get it back to click.
         {"type": "CursorLock", "panels": ["zoomPrompt", "dialogue", "pause", "help", "exit", "reward1", "reward2", "rewardNote", "complete", "final",
-                                          "failed", "loading"]},
+                                          "failed", "loading", "settings"]},
         ], top + panels, oid="missionUi")
     canvas["layer"] = "UI"
     return ["The mission's own display, above the rig's controls.", canvas]

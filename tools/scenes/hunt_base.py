@@ -22,7 +22,8 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(__file__))
 from menu_scenes import BLUE, DIM, GOLD, GREEN, GREY, INK, PANEL, RED, shade  # noqa: E402
-from scenelib import FULL, call, image, label, obj, part, rect, text, ui, write_objects  # noqa: E402
+from scenelib import FULL, call, image, label, obj, part, rect, show, text, ui, write_objects  # noqa: E402
+from settings_panel import settings_panel  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -382,7 +383,9 @@ def hunt_hud():
     ], [glow, _reticle()] + _top_bar() + touch_controls(), oid="gamePlayPanel", active=False)
     pause = _panel("PausePanel", "pausePanel", "PAUSED", INK, [_terrorist_line("objectivePauseText")] + _row_buttons([
         ("Resume", "RESUME", [_btn("Resume")], GREEN), ("Restart", "RESTART", [_btn("Restart")], BLUE),
-        ("Menu", "MENU", [_btn("Menu")], GREY)]))
+        ("Menu", "MENU", [_btn("Menu")], GREY)]) + [
+        _button("Settings", rect((1, 1), pos=(-16, -16), size=(140, 44), pivot=(1, 1)), "SETTINGS", [show("settings")],
+                GREY, 18)])
     game_over = _end_panel("GameOverPanel", "gameOverPanel", "MISSION FAILED", RED, "objectiveFailText", [
         ("Restart", "RETRY", [_btn("Restart")], BLUE), ("Menu", "MENU", [_btn("Menu")], GREY)])
     complete = _end_panel("MissionCompletePanel", "missionCompletePanel", "MISSION COMPLETE", GREEN,
@@ -418,7 +421,8 @@ def hunt_hud():
         script,
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0},
         {"type": "CommandoHud", "reticle": "simpleAim", "weaponText": "weaponName", "ammoText": "ammoText"},
-    ], [objective, playing, pause, game_over, complete, _summary(), health_offer, time_offer, loading], oid=HUD_ID)
+    ], [objective, playing, pause, game_over, complete, _summary(), health_offer, time_offer, loading,
+        settings_panel("settings")], oid=HUD_ID)
     hud["layer"] = "UI"
     sounds = [
         obj("HUD Click", oid="hudClick", components=[
@@ -544,7 +548,7 @@ def mission_objects(world):
     if world.music:
         manager["music"] = "music"
         music = [obj("Music", oid="music", components=[
-            {"type": "AudioSource", "clip": world.music, "loop": True, "playOnAwake": False, "spatialBlend": 0,
+            {"type": "AudioSource", "group": "Music", "clip": world.music, "loop": True, "playOnAwake": False, "spatialBlend": 0,
              "volume": 0.4}])]
     camera_bg = world.lighting.get("camera")
     player = commando((x, y, z), yaw)

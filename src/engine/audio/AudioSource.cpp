@@ -30,10 +30,21 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
         .field<&AudioSource::priority>("priority")
         .field<&AudioSource::spatialBlend>("spatialBlend")
         .field<&AudioSource::ignoreListenerPause>("ignoreListenerPause")
+        .field<&AudioSource::group>("group")
         .method<&AudioSource::Play>("Play")
         .method<&AudioSource::Stop>("Stop")
         .method<&AudioSource::Pause>("Pause")
         .method<&AudioSource::UnPause>("UnPause");
+}
+
+namespace {
+const bool kGroupNames = (TypeRegistry::AddEnum(typeid(AudioGroup), {"Effects", "Music"}), true);
+}
+
+float AudioSource::GroupVolume(AudioGroup g) { return groupVolumes_[g == AudioGroup::Music ? 1 : 0]; }
+
+void AudioSource::SetGroupVolume(AudioGroup g, float volume) {
+    groupVolumes_[g == AudioGroup::Music ? 1 : 0] = std::isfinite(volume) ? Mathf::Clamp01(volume) : 1.0f;
 }
 
 LS_REGISTER(AudioListener)
@@ -47,7 +58,9 @@ void AudioSource::SetTime(float seconds) {
     if (playing_ && main_.id) AudioSystem::backend().Seek(main_.id, time_);
 }
 
-float AudioSource::VoiceVolume(const Voice& v) const { return mute ? 0.0f : Mathf::Clamp01(volume) * v.volumeScale; }
+float AudioSource::VoiceVolume(const Voice& v) const {
+    return mute ? 0.0f : Mathf::Clamp01(volume) * v.volumeScale * GroupVolume(group);
+}
 
 void AudioSource::StartVoice(Voice& v, bool looping) {
     v.id = AudioSystem::NewVoice();

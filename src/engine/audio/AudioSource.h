@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// The mixer group a source plays through; each group has its own volume (the player's music
+// and effects volumes), applied on top of the source's own.
+enum class AudioGroup { Effects, Music };
+
 class AudioSource : public Behaviour {
     LS_OBJECT(AudioSource, Behaviour)
 public:
@@ -22,6 +26,11 @@ public:
     int priority = 128;        // 0 most important .. 256 least
     float spatialBlend = 0.0f; // 0 2D .. 1 3D
     bool ignoreListenerPause = false;
+    AudioGroup group = AudioGroup::Effects;
+
+    // Volume of each group, 0..1; a change reaches playing voices at the next audio step.
+    static float GroupVolume(AudioGroup g);
+    static void SetGroupVolume(AudioGroup g, float volume);
 
     // True while the clip or a one-shot plays, also while AudioListener::pause holds it; false
     // after Pause().
@@ -72,6 +81,7 @@ private:
     float delay_ = 0.0f;       // PlayDelayed: seconds until the clip starts
     Voice main_;
     std::vector<Voice> oneShots_;
+    static inline float groupVolumes_[2] = {1.0f, 1.0f};
 };
 
 class AudioListener : public Behaviour {

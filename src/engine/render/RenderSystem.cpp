@@ -222,6 +222,7 @@ public:
     std::vector<View> views;
     std::function<void()> overlay;
     Target frame;
+    static inline float resolutionScale_ = 1.0f;
 
 private:
     struct Item {
@@ -359,6 +360,14 @@ void RenderSystem::Render() {
     }
     serial = next;
     views.clear();
+    const float scale = resolutionScale_;
+    const int scaledWidth = std::max(1, int(std::lround(Screen::width * scale)));
+    const int scaledHeight = std::max(1, int(std::lround(Screen::height * scale)));
+    auto scaled = [&](const Rect& px) {
+        if (scale >= 1.0f) return px;
+        return Rect{std::floor(px.x * scale), std::floor(px.y * scale), std::max(1.0f, std::round(px.width * scale)),
+                    std::max(1.0f, std::round(px.height * scale))};
+    };
     std::vector<Item> items;
     for (Camera* cam : Camera::allCameras()) {
         const Rect px = cam->pixelRect();
@@ -375,9 +384,22 @@ void RenderSystem::Render() {
             r->seenThisFrame_ = true;
             if (draw) items.push_back({r, r->meshToDraw(), (c.bounds.center - view.eye).sqrMagnitude()});
         }
-        if (draw) DrawCamera(*cam, px, items);
+        if (draw) DrawCamera(*cam, scaled(px), items);
     }
     SendVisibility();
+    if (draw && scale < 1.0f && cameraTarget_.Ensure(Screen::width, Screen::height)) {
+        // The cameras drew into the lower left part: stretched over the whole frame through
+        // the camera target (a framebuffer cannot be blitted onto itself).
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraTarget_.fbo);
+        gl::BlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, Screen::width, Screen::height, GL_COLOR_BUFFER_BIT,
+                            GL_LINEAR);
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, cameraTarget_.fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
+        gl::BlitFramebuffer(0, 0, Screen::width, Screen::height, 0, 0, Screen::width, Screen::height,
+                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
 
     if (draw) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
@@ -821,6 +843,12 @@ void Renderer::Uninstall() {
 }
 
 bool Renderer::installed() { return sys != nullptr; }
+void Renderer::SetResolutionScale(float scale) {
+    RenderSystem::resolutionScale_ = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.0f) : 1.0f;
+}
+
+float Renderer::resolutionScale() { return RenderSystem::resolutionScale_; }
+
 int Renderer::drawCalls() { return sys ? sys->drawCalls : 0; }
 long Renderer::trianglesDrawn() { return sys ? sys->triangles : 0; }
 int Renderer::visibleCount() {

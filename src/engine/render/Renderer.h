@@ -53,6 +53,10 @@ public:
     static bool installed();
     // Writes the last drawn frame (cameras, UI and GUI) as a PNG. Needs the window.
     static bool SaveScreenshot(const std::string& path, std::string* error);
+    // Share of the window's pixels the cameras draw at (0.5..1); their picture is stretched to
+    // the window before the UI, which always draws at full size.
+    static void SetResolutionScale(float scale);
+    static float resolutionScale();
     // Draw calls issued in the last drawn frame.
     static int drawCalls();
     // Triangles the cameras sent to the GPU in the last drawn frame (UI not included).

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/driver/Actions.h"
+#include "engine/input/LookSettings.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/Register.h"
@@ -34,7 +35,6 @@ void CameraControl::Reflect(TypeBuilder<CameraControl>& t) {
 void CameraControl::Start() {
     if (!playerObj && FPSPlayer::instance) playerObj = FPSPlayer::instance->gameObject;
     if (playerObj) yaw = playerObj->transform()->eulerAngles().y;
-    if (const Camera* cam = GetComponent<Camera>()) normalFieldOfView_ = cam->fieldOfView;
     if (!lookFromInput) return;
     aimed_ = this;
     driver::SetAimHandler([](GameObject* target) -> std::string {
@@ -73,15 +73,22 @@ void CameraControl::LateUpdate() {
     if (lookFromInput) {
         // A paused game does not turn the view.
         if (in && alive && Time::timeScale > 0.0f) {
-            const float s = sensitivity * (zoomed ? zoomSensitivity : 1.0f);
-            yaw = Mathf::Repeat(yaw + in->lookX * s, 360.0f);
-            pitch = Mathf::Clamp(pitch + in->lookY * s, minimumPitch, maximumPitch);
+            const Vector2 turn = LookSettings::Look({in->lookX, in->lookY}, sensitivity, zoomed ? ZoomLook() : 1.0f);
+            yaw = Mathf::Repeat(yaw + turn.x, 360.0f);
+            pitch = Mathf::Clamp(pitch + turn.y, minimumPitch, maximumPitch);
         }
     } else {
         yaw = transform->eulerAngles().y;
     }
 
     Pose();
+}
+
+// The scope's one level, seen at the zoomed view's field of view; without one known the kit's
+// own zoom sensitivity.
+float CameraControl::ZoomLook() const {
+    if (zoomFieldOfView <= 0.0f) return zoomSensitivity * LookSettings::ZoomScale(1, 0.0f, 0.0f);
+    return LookSettings::ZoomScale(1, zoomFieldOfView, normalFieldOfView_);
 }
 
 void CameraControl::Pose() {
@@ -97,6 +104,7 @@ void CameraControl::Pose() {
     transform->SetRotation(look * Quaternion::Euler(0.0f, 0.0f, roll));
     transform->SetPosition(fps ? fps->EyePosition() : player->transform()->position());
 
+    normalFieldOfView_ = LookSettings::fieldOfView;
     if (Camera* cam = GetComponent<Camera>(); cam && zoomFieldOfView > 0.0f)
         cam->fieldOfView = zoomed ? zoomFieldOfView : normalFieldOfView_;
 }

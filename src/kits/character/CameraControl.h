@@ -1,6 +1,7 @@
 #pragma once
 // The character kit's camera: sits at the player's eye and turns with the look input of the
-// player's InputControl (yaw turns the player's body too). With `lookFromInput` off the
+// player's InputControl (yaw turns the player's body too), through the player's look settings
+// (LookSettings: sensitivity, invert Y, the scope's sensitivity, the unzoomed field of view). With `lookFromInput` off the
 // camera's turning is left to another component and only its position and the body's yaw
 // follow here.
 //
@@ -14,7 +15,7 @@ public:
     engine::Ref<engine::GameObject> playerObj;  // carries InputControl and FPSPlayer
     bool lookFromInput = true;
     float sensitivity = 4.0f;        // degrees per unit of look input
-    float zoomSensitivity = 0.35f;   // multiplier while the player is zoomed
+    float zoomSensitivity = 0.35f;   // multiplier while zoomed, when no zoomed field of view is set
     float minimumPitch = -85.0f;
     float maximumPitch = 85.0f;
     float zoomFieldOfView = 0.0f;    // field of view while zoomed; 0 leaves it to the game
@@ -30,6 +31,7 @@ public:
 
 private:
     void Pose();
+    float ZoomLook() const;
 
     float normalFieldOfView_ = 60.0f;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/driver/Actions.h"
+#include "engine/input/LookSettings.h"
 #include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Quaternion.h"
@@ -115,9 +116,10 @@ void FPSController::Update() {
 void FPSController::Look() {
     const float x = TouchControls::GetAxisRaw("Mouse X") + StickLook(TouchControls::GetAxis("Joystick Look X"));
     const float y = TouchControls::GetAxisRaw("Mouse Y") + StickLook(TouchControls::GetAxis("Joystick Look Y"));
-    const float turn = x * sensitivity * sensitivityXMult;
+    const Vector2 degrees = LookSettings::Look({x, y}, sensitivity);
+    const float turn = degrees.x * sensitivityXMult;
     if (turn != 0.0f) transform->SetRotation(Quaternion::AngleAxis(turn, Vector3::up) * transform->rotation());
-    pitch_ = Mathf::Clamp(pitch_ + y * sensitivity * sensitivityYMult, minimumY, maximumY);
+    pitch_ = Mathf::Clamp(pitch_ + degrees.y * sensitivityYMult, minimumY, maximumY);
 }
 
 void FPSController::PoseCamera() {

@@ -3,8 +3,9 @@
 // a camera below it that turns up and down, and the rifle model under that camera.
 //
 // Look, every frame: "Mouse X"/"Mouse Y" (raw, per-frame deltas) plus the look stick
-// ("Joystick Look X/Y", eased: value x |value| x 60 x frame time), times `sensitivity` and the
-// per-axis multipliers the rifle writes (`sensitivityXMult`, `sensitivityYMult`). Yaw turns
+// ("Joystick Look X/Y", eased: value x |value| x 60 x frame time), times `sensitivity`, the
+// player's look settings (LookSettings) and the per-axis multipliers the rifle writes
+// (`sensitivityXMult`, `sensitivityYMult`). Yaw turns
 // the body, pitch (up positive) turns the camera and is held between `minimumY` and
 // `maximumY`. On top of the look the camera carries:
 //   - `stunY`: a recoil kick upwards, in degrees, that decays back to 0 (`stunRecovery`);
