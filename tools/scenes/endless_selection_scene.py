@@ -159,7 +159,7 @@ def menu_panels():
     ], oid="shopPanel", active=False)
     shop["components"].append({"type": "ShowHide"})
     return [
-        settings, settings_panel("settings", [menu_call("ButtonClick")]), shop,
+        settings, settings_panel("settings", [menu_call("ButtonClick")], controls=True), shop,
         dialog("Exit Panel", "exitPanel", "LEAVE THE HUNT?", "Your coins and your maps stay as they are.",
                [("Yes", "YES", [menu_call("ExitOK")], RED), ("No", "NO", [menu_call("ExitBack")], GREEN)]),
         dialog("Congratulations", "gosCong", "REWARD!", "500 coins were added to your balance.",

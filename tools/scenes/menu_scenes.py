@@ -205,7 +205,7 @@ def main_menu():
                        GREEN, 22, oid="okay", interactable=False),
             ]),
         ], oid="intro", active=False),
-        settings_panel("settings", [click()]),
+        settings_panel("settings", [click()], controls=True),
         loading("loading", "fillBar"),
         coming_soon("comingSoon"),
     ]

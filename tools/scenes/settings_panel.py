@@ -114,9 +114,11 @@ def _column(name, x, items):
     return ui(name, rect((0, 1), pos=(x, -84), size=(COL_W, -y), pivot=(0, 1)), None, kids)
 
 
-def settings_panel(oid="settings", clicks=()):
+def settings_panel(oid="settings", clicks=(), controls=False):
     """The panel, hidden, over a dimmed screen that takes every touch; `clicks` are calls every
-    button makes first (the scene's click sound)."""
+    button makes first (the scene's click sound). `controls` adds the on-screen controls' part:
+    the menus have it; a mission leaves it out, since the editors' stand-ins carry the names of
+    the mission's own controls."""
     left = [("heading", "Look Heading", "LOOK")]
     left.append((_slider, oid, LOOK[0]))
     left.append((_toggle, oid, "Invert Y", "InvertY"))
@@ -153,9 +155,12 @@ def settings_panel(oid="settings", clicks=()):
         _column("Look", 40, left),
         _column("Sound", 620, right),
     ] + [progress] + bottom)
-    # Imported here: the controls part reads the commando's layout from hunt_base, which uses this panel.
-    import controls_settings
+    kids = [box]
+    if controls:
+        # Imported here: the controls part reads the commando's layout from hunt_base, which uses this panel.
+        import controls_settings
+        kids.append(controls_settings.instance())
     return ui("Settings Panel", FULL, [
         image(DIM), {"type": "ShowHide"},
         {"type": "SettingsPanel", "message": oid + "_message", "controlsButton": oid + "_controls"},
-    ], [box, controls_settings.instance()], oid=oid, active=False)
+    ], kids, oid=oid, active=False)
