@@ -70,26 +70,28 @@ Vector3 NavMeshAgent::CellCenter(int i, int j) const {
 }
 
 float NavMeshAgent::GroundBelow(Vector3 p, bool& found) const {
-    RaycastHit hit;
-    found = RayQuery(p + Vector3::up * stepHeight, p + Vector3::down * (stepHeight + 1.0f), StaticWorld(), hit);
-    return found ? hit.point.y : p.y;
+    Vector3 point, normal;
+    found = SurfaceQuery(p + Vector3::up * stepHeight, p + Vector3::down * (stepHeight + 1.0f), StaticWorld(), point, normal);
+    return found ? point.y : p.y;
 }
 
-const NavMeshAgent::Cell& NavMeshAgent::Probe(int i, int j) {
-    auto [it, fresh] = cells_.try_emplace(Key(i, j));
-    Cell& cell = it->second;
-    if (!fresh) return cell;
+NavMeshAgent::Cell NavMeshAgent::Probe(int i, int j) {
+    auto [known, fresh] = cells_.try_emplace(Key(i, j));
+    if (!fresh) return *known;
+    Cell cell;
     const Vector3 c = CellCenter(i, j);
-    RaycastHit hit;
-    if (!RayQuery(c + Vector3::up * kProbeAbove, c + Vector3::down * kProbeBelow, StaticWorld(), hit)) return cell;
-    if (hit.normal.y < std::cos(Mathf::Clamp(maxSlope, 0.0f, 89.0f) * Mathf::Deg2Rad)) return cell;
-    cell.ground = hit.point.y;
+    Vector3 point, normal;
+    if (!SurfaceQuery(c + Vector3::up * kProbeAbove, c + Vector3::down * kProbeBelow, StaticWorld(), point, normal)) return cell;
+    if (normal.y < std::cos(Mathf::Clamp(maxSlope, 0.0f, 89.0f) * Mathf::Deg2Rad)) return cell;
+    cell.ground = point.y;
     // Room for the agent's body above the step height.
     const float r = std::max(radius, 0.05f);
     const float bottom = cell.ground + stepHeight + r;
     const float top = std::max(bottom, cell.ground + height - r);
     const Vector3 base{c.x, 0.0f, c.z};
     cell.walkable = !CapsuleOverlap(base + Vector3::up * bottom, base + Vector3::up * top, r, StaticWorld());
+    // The queries above add nothing to the map: the slot made for this cell is still there.
+    *cells_.find(Key(i, j)) = cell;
     return cell;
 }
 
@@ -104,7 +106,7 @@ bool NavMeshAgent::Straight(Vector3 a, Vector3 b) {
         int i, j;
         CellOf(a + d * (float(k) / float(samples)), i, j);
         if (i == pi && j == pj) continue;
-        const Cell& cell = Probe(i, j);
+        const Cell cell = Probe(i, j);
         if (!cell.walkable || std::fabs(cell.ground - previous) > stepHeight + cellSize_) return false;
         previous = cell.ground;
         pi = i;
@@ -122,13 +124,12 @@ void NavMeshAgent::ForgetChangedCells(const PhysicsWorld& world) {
     // A cell's probe looks straight down its centre and fits the agent's body round it: a
     // change reaches it when its box comes within the body's radius of the centre.
     const float reach = std::max(radius, 0.05f) + 0.01f;
-    for (auto it = cells_.begin(); it != cells_.end();) {
-        const Vector3 c = CellCenter(int(int32_t(uint32_t(it->first >> 32))), int(int32_t(uint32_t(it->first))));
-        const bool touched = std::any_of(changed.begin(), changed.end(), [&](const PhysicsWorld::Box& b) {
+    cells_.erase_if([&](uint64_t key, const Cell&) {
+        const Vector3 c = CellCenter(int(int32_t(uint32_t(key >> 32))), int(int32_t(uint32_t(key))));
+        return std::any_of(changed.begin(), changed.end(), [&](const PhysicsWorld::Box& b) {
             return c.x >= b.min.x - reach && c.x <= b.max.x + reach && c.z >= b.min.z - reach && c.z <= b.max.z + reach;
         });
-        it = touched ? cells_.erase(it) : std::next(it);
-    }
+    });
 }
 
 bool NavMeshAgent::Plan() { return planner == Planner::Grid ? PlanOnGrid() : PlanOnMesh(); }
@@ -230,7 +231,9 @@ bool NavMeshAgent::PlanOnGrid() {
         uint64_t from;
         bool closed;
     };
-    std::unordered_map<uint64_t, Visit> visits;
+    // Kept from plan to plan, emptied at once: only the allocation is shared.
+    static CellMap<Visit> visits;
+    visits.clear();
     std::priority_queue<Node> open;
     auto h = [&](int i, int j) {
         const float dx = float(std::abs(i - gi)), dz = float(std::abs(j - gj));
@@ -248,6 +251,7 @@ bool NavMeshAgent::PlanOnGrid() {
         Visit& v = visits[Key(n.i, n.j)];
         if (v.closed) continue;
         v.closed = true;
+        const float g = v.g;  // the inserts below may move the entry
         ++expanded;
         const float hn = h(n.i, n.j);
         if (hn < bestH) {
@@ -260,19 +264,18 @@ bool NavMeshAgent::PlanOnGrid() {
             break;
         }
         const float ground = Probe(n.i, n.j).ground;
-        const float g = v.g;
         for (int di = -1; di <= 1; ++di)
             for (int dj = -1; dj <= 1; ++dj) {
                 if (!di && !dj) continue;
-                const Cell& next = Probe(n.i + di, n.j + dj);
+                const Cell next = Probe(n.i + di, n.j + dj);
                 if (!next.walkable || std::fabs(next.ground - ground) > stepHeight + cellSize_) continue;
                 // Diagonals only where both sides are open: no cutting corners of walls.
                 if (di && dj && (!Probe(n.i + di, n.j).walkable || !Probe(n.i, n.j + dj).walkable)) continue;
                 const float cost = g + ((di && dj) ? 1.41421356f : 1.0f) * cellSize_;
-                auto [it, fresh] = visits.try_emplace(Key(n.i + di, n.j + dj), Visit{cost, Key(n.i, n.j), false});
+                auto [seen, fresh] = visits.try_emplace(Key(n.i + di, n.j + dj), Visit{cost, Key(n.i, n.j), false});
                 if (!fresh) {
-                    if (it->second.closed || it->second.g <= cost) continue;
-                    it->second = {cost, Key(n.i, n.j), false};
+                    if (seen->closed || seen->g <= cost) continue;
+                    *seen = {cost, Key(n.i, n.j), false};
                 }
                 open.push({cost + h(n.i + di, n.j + dj), n.i + di, n.j + dj});
             }

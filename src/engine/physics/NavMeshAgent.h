@@ -7,11 +7,11 @@
 // and searches with A*. Either way the agent follows the straightened path in the physics
 // step.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/CellMap.h"
 
 namespace engine {
 
@@ -69,7 +69,7 @@ private:
         float ground = 0.0f;
     };
     static uint64_t Key(int i, int j) { return uint64_t(uint32_t(i)) << 32 | uint32_t(j); }
-    const Cell& Probe(int i, int j);
+    Cell Probe(int i, int j);
     void CellOf(Vector3 p, int& i, int& j) const;
     Vector3 CellCenter(int i, int j) const;
     bool Plan();
@@ -89,7 +89,7 @@ private:
     Vector3 pathEnd_;
     std::vector<Vector3> corners_;  // still to reach, nearest first
     Vector3 velocity_;
-    std::unordered_map<uint64_t, Cell> cells_;
+    CellMap<Cell> cells_;
     float cellSize_ = 0.5f;
     float probeHeight_ = 0.0f;       // the height the grid was probed around
     unsigned staticVersion_ = 0;     // the static world the grid was probed in

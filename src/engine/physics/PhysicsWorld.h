@@ -91,6 +91,10 @@ public:
     // static colliders on every call.
     NavMesh& NavMeshFor(const NavAgentShape& shape);
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
+    // The collision objects of the static colliders whose boxes overlap the box from `lo` to
+    // `hi`, each once, into `out` (cleared first): what the agents' straight-down probes can
+    // meet, without a walk through the whole tree of the world.
+    void StaticNear(const btVector3& lo, const btVector3& hi, std::vector<const btCollisionObject*>& out) const;
 
     static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
     static bool Accepts(const btCollisionObject* o, const QueryFilter& f);
@@ -140,6 +144,18 @@ private:
     };
     std::vector<StaticChange> staticChanges_;
     void StaticChanged(const Collider* c);
+
+    // Static colliders by the squares of ground their boxes cover; those that cover many are
+    // kept apart and looked at by every query.
+    struct Span {
+        int i0, j0, i1, j1;
+        bool wide;
+    };
+    std::unordered_map<uint64_t, std::vector<const btCollisionObject*>> columns_;
+    std::vector<const btCollisionObject*> wide_;
+    std::unordered_map<const btCollisionObject*, Span> spans_;
+    void AddColumns(const btCollisionObject* o);
+    void RemoveColumns(const btCollisionObject* o);
 
     struct Pair {
         Ref<Collider> a, b;
