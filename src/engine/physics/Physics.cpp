@@ -203,15 +203,32 @@ void CastNearest(Vector3 from, Vector3 to, NearestRay& cb) {
     lo.setMin(b);
     hi.setMax(b);
     w.StaticNear(lo, hi, near);
+    // Bullet's tree lets a ray reach a collider by this test of its box (one that only grazes
+    // the box's far side is left out): the same here, set up as Bullet sets it up.
+    btVector3 dir = b - a;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int k = 0; k < 3; ++k) {
+        inverse[k] = dir[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[k];
+        signs[k] = inverse[k] < btScalar(0);
+    }
+    const btScalar most = dir.dot(b - a);
     btTransform ta, tb;
     ta.setIdentity();
     ta.setOrigin(a);
     tb.setIdentity();
     tb.setOrigin(b);
-    for (const btCollisionObject* o : near)
-        if (cb.needsCollision(const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle())))
+    for (const btCollisionObject* o : near) {
+        auto* proxy = const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle());
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar enter = 1;
+        if (!btRayAabb2(a, inverse, signs, bounds, enter, 0, most)) continue;
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        if (cb.needsCollision(proxy))
             btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
                                             o->getWorldTransform(), cb);
+    }
 }
 
 }  // namespace

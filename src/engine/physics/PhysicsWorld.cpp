@@ -508,6 +508,15 @@ void PhysicsWorld::Sync(float dt) {
             continue;
         }
         if (c->kind_ == Collider::Kind::Static) Promote(c);
+        if (dt > 0) {
+            // The step that follows brings the box of every moving collider up to date (they
+            // never sleep): only its place is needed now.
+            c->syncedPosition_ = p;
+            c->syncedRotation_ = q;
+            c->syncedChanges_ = t->changeCount();
+            c->object_->setWorldTransform(ShapeTransform(c));
+            continue;
+        }
         Moved(c);
     }
     for (Rigidbody* rb : bodies_) {
