@@ -264,13 +264,18 @@ bool NavMeshAgent::PlanOnGrid() {
             break;
         }
         const float ground = Probe(n.i, n.j).ground;
+        // The eight cells around, each looked up once (the diagonals ask for their sides too).
+        Cell around[3][3];
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj)
+                if (di || dj) around[di + 1][dj + 1] = Probe(n.i + di, n.j + dj);
         for (int di = -1; di <= 1; ++di)
             for (int dj = -1; dj <= 1; ++dj) {
                 if (!di && !dj) continue;
-                const Cell next = Probe(n.i + di, n.j + dj);
+                const Cell& next = around[di + 1][dj + 1];
                 if (!next.walkable || std::fabs(next.ground - ground) > stepHeight + cellSize_) continue;
                 // Diagonals only where both sides are open: no cutting corners of walls.
-                if (di && dj && (!Probe(n.i + di, n.j).walkable || !Probe(n.i, n.j + dj).walkable)) continue;
+                if (di && dj && (!around[di + 1][1].walkable || !around[1][dj + 1].walkable)) continue;
                 const float cost = g + ((di && dj) ? 1.41421356f : 1.0f) * cellSize_;
                 auto [seen, fresh] = visits.try_emplace(Key(n.i + di, n.j + dj), Visit{cost, Key(n.i, n.j), false});
                 if (!fresh) {
