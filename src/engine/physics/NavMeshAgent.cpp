@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <queue>
 
 #include "engine/core/GameObject.h"
@@ -60,6 +61,38 @@ void NavMeshAgent::OnDisable() {
 
 // --- the grid ---
 
+struct NavMeshAgent::Probes {
+    float cellSize, radius, height, stepHeight, maxSlope, probeHeight;
+    CellMap<Cell> cells;
+    unsigned version = 0;  // the static world the cells were probed in
+};
+
+std::vector<std::unique_ptr<NavMeshAgent::Probes>>& NavMeshAgent::AllProbes() {
+    static std::vector<std::unique_ptr<Probes>> all;
+    return all;
+}
+
+void NavMeshAgent::UseProbes(const PhysicsWorld& world) {
+    auto mine = [&](const Probes& p) {
+        return p.cellSize == cellSize_ && p.radius == radius && p.height == height && p.stepHeight == stepHeight &&
+               p.maxSlope == maxSlope && p.probeHeight == probeHeight_;
+    };
+    if (!probes_ || !mine(*probes_)) {
+        auto& all = AllProbes();
+        auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return mine(*p); });
+        if (it == all.end()) {
+            all.push_back(std::make_unique<Probes>(Probes{cellSize_, radius, height, stepHeight, maxSlope, probeHeight_, {}, 0}));
+            all.back()->version = world.staticVersion();
+            it = std::prev(all.end());
+        }
+        probes_ = it->get();
+    }
+    if (probes_->version != world.staticVersion()) {
+        ForgetChangedCells(world, *probes_);
+        probes_->version = world.staticVersion();
+    }
+}
+
 void NavMeshAgent::CellOf(Vector3 p, int& i, int& j) const {
     i = int(std::floor(p.x / cellSize_));
     j = int(std::floor(p.z / cellSize_));
@@ -76,7 +109,8 @@ float NavMeshAgent::GroundBelow(Vector3 p, bool& found) const {
 }
 
 NavMeshAgent::Cell NavMeshAgent::Probe(int i, int j) {
-    auto [known, fresh] = cells_.try_emplace(Key(i, j));
+    CellMap<Cell>& cells = probes_->cells;
+    auto [known, fresh] = cells.try_emplace(Key(i, j));
     if (!fresh) return *known;
     Cell cell;
     const Vector3 c = CellCenter(i, j);
@@ -91,7 +125,7 @@ NavMeshAgent::Cell NavMeshAgent::Probe(int i, int j) {
     const Vector3 base{c.x, 0.0f, c.z};
     cell.walkable = !CapsuleOverlap(base + Vector3::up * bottom, base + Vector3::up * top, r, StaticWorld());
     // The queries above add nothing to the map: the slot made for this cell is still there.
-    *cells_.find(Key(i, j)) = cell;
+    *cells.find(Key(i, j)) = cell;
     return cell;
 }
 
@@ -115,17 +149,18 @@ bool NavMeshAgent::Straight(Vector3 a, Vector3 b) {
     return true;
 }
 
-void NavMeshAgent::ForgetChangedCells(const PhysicsWorld& world) {
+void NavMeshAgent::ForgetChangedCells(const PhysicsWorld& world, Probes& probes) {
     std::vector<PhysicsWorld::Box> changed;
-    if (!world.StaticChangesSince(staticVersion_, changed)) {
-        cells_.clear();
+    if (!world.StaticChangesSince(probes.version, changed)) {
+        probes.cells.clear();
         return;
     }
     // A cell's probe looks straight down its centre and fits the agent's body round it: a
     // change reaches it when its box comes within the body's radius of the centre.
-    const float reach = std::max(radius, 0.05f) + 0.01f;
-    cells_.erase_if([&](uint64_t key, const Cell&) {
-        const Vector3 c = CellCenter(int(int32_t(uint32_t(key >> 32))), int(int32_t(uint32_t(key))));
+    const float reach = std::max(probes.radius, 0.05f) + 0.01f;
+    const float size = probes.cellSize;
+    probes.cells.erase_if([&](uint64_t key, const Cell&) {
+        const Vector3 c{(float(int32_t(uint32_t(key >> 32))) + 0.5f) * size, 0.0f, (float(int32_t(uint32_t(key))) + 0.5f) * size};
         return std::any_of(changed.begin(), changed.end(), [&](const PhysicsWorld::Box& b) {
             return c.x >= b.min.x - reach && c.x <= b.max.x + reach && c.z >= b.min.z - reach && c.z <= b.max.z + reach;
         });
@@ -196,12 +231,8 @@ bool NavMeshAgent::PlanOnGrid() {
     world.Flush();  // colliders waiting to join would change the static world under the grid
     const Vector3 feet = transform->position() + Vector3::down * baseOffset;
     cellSize_ = std::clamp(radius, 0.25f, 1.0f);
-    if (std::fabs(feet.y - probeHeight_) > 1.0f) {
-        cells_.clear();
-        probeHeight_ = feet.y;
-    } else if (world.staticVersion() != staticVersion_) {
-        ForgetChangedCells(world);
-    }
+    if (std::fabs(feet.y - probeHeight_) > 1.0f) probeHeight_ = feet.y;
+    UseProbes(world);
     staticVersion_ = world.staticVersion();
 
     int si, sj, gi, gj;
@@ -333,6 +364,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     destination_ = target;
     hasDestination_ = true;
     if (near) {
+        UseProbes(PhysicsWorld::Get());
         // A target that moved a little (a chased player) keeps the path and only moves its end.
         const Vector3 from = corners_.size() > 1 ? corners_[corners_.size() - 2] : transform->position();
         if (Straight(from, target)) {
