@@ -228,7 +228,7 @@ bool NavMeshAgent::KeepApart(Vector3 from, Vector3& feet, Vector3 heading, float
 bool NavMeshAgent::PlanOnGrid() {
     corners_.clear();
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.Flush();  // colliders waiting to join would change the static world under the grid
+    world.FlushJoins();  // colliders waiting to join would change the static world under the grid
     const Vector3 feet = transform->position() + Vector3::down * baseOffset;
     cellSize_ = std::clamp(radius, 0.25f, 1.0f);
     if (std::fabs(feet.y - probeHeight_) > 1.0f) probeHeight_ = feet.y;

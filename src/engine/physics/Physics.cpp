@@ -190,14 +190,16 @@ namespace {
 // The nearest hit along the ray into `cb`, made with the query's filter.
 void CastNearest(Vector3 from, Vector3 to, NearestRay& cb) {
     PhysicsWorld& w = PhysicsWorld::Get();
-    w.Flush();
     const btVector3 a = ToBt(from), b = ToBt(to);
     cb.m_rayFromWorld = a;
     cb.m_rayToWorld = b;
     if (!StaticColumn(from, to, cb.filter)) {
+        w.Flush();
         w.bullet().rayTest(a, b, cb);
         return;
     }
+    // Moving colliders' boxes do not matter to this one.
+    w.FlushJoins();
     std::vector<const btCollisionObject*>& near = Near();
     btVector3 lo = a, hi = a;
     lo.setMin(b);
@@ -487,7 +489,8 @@ bool CapsuleOverlap(Vector3 start, Vector3 end, float radius, const QueryFilter&
     const Vector3 axis = end - start;
     const float length = axis.magnitude();
     PhysicsWorld& w = PhysicsWorld::Get();
-    w.Flush();
+    if (StaticColumn(start, end, filter)) w.FlushJoins();
+    else w.Flush();
     btCapsuleShape capsule(radius, length);
     btCollisionObject probe;
     probe.setCollisionShape(&capsule);

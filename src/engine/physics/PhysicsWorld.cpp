@@ -216,6 +216,7 @@ bool PhysicsWorld::StaticChangesSince(unsigned version, std::vector<Box>& out, b
 }
 
 void PhysicsWorld::RemoveStandalone(Collider* c) {
+    DropPendingBox(c);
     if (c->object_) {
         if (c->kind_ == Collider::Kind::Static) {
             StaticChanged(c);
@@ -480,8 +481,23 @@ btTransform PhysicsWorld::ShapeTransform(const Collider* c) {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+void PhysicsWorld::UpdateBoxes() {
+    for (Collider* c : pendingBoxes_) {
+        c->boxPending_ = false;
+        world_->updateSingleAabb(c->object_);
+    }
+    pendingBoxes_.clear();
+}
+
+void PhysicsWorld::DropPendingBox(Collider* c) {
+    if (!c->boxPending_) return;
+    c->boxPending_ = false;
+    pendingBoxes_.erase(std::find(pendingBoxes_.begin(), pendingBoxes_.end(), c));
+}
+
 void PhysicsWorld::Moved(Collider* c) {
     if (!c->object_) return;
+    DropPendingBox(c);
     c->syncedPosition_ = c->transform->position();
     c->syncedRotation_ = c->transform->rotation();
     c->syncedChanges_ = c->transform->changeCount();
@@ -490,7 +506,7 @@ void PhysicsWorld::Moved(Collider* c) {
 }
 
 void PhysicsWorld::Sync(float dt) {
-    Flush();
+    FlushJoins();
     for (std::size_t i = 0; i < standalone_.size(); ++i) {
         Collider* c = standalone_[i];
         Transform* t = c->transform;
@@ -508,16 +524,16 @@ void PhysicsWorld::Sync(float dt) {
             continue;
         }
         if (c->kind_ == Collider::Kind::Static) Promote(c);
-        if (dt > 0) {
-            // The step that follows brings the box of every moving collider up to date (they
-            // never sleep): only its place is needed now.
-            c->syncedPosition_ = p;
-            c->syncedRotation_ = q;
-            c->syncedChanges_ = t->changeCount();
-            c->object_->setWorldTransform(ShapeTransform(c));
-            continue;
+        // Its box follows at the next query that needs it, or in the step, which brings the box
+        // of every moving collider up to date (they never sleep).
+        c->syncedPosition_ = p;
+        c->syncedRotation_ = q;
+        c->syncedChanges_ = t->changeCount();
+        c->object_->setWorldTransform(ShapeTransform(c));
+        if (!c->boxPending_) {
+            c->boxPending_ = true;
+            pendingBoxes_.push_back(c);
         }
-        Moved(c);
     }
     for (Rigidbody* rb : bodies_) {
         Transform* t = rb->transform;
@@ -543,7 +559,7 @@ void PhysicsWorld::Sync(float dt) {
         rb->syncedPosition_ = p;
         rb->syncedRotation_ = q;
     }
-    Flush();  // scale changes found above
+    FlushJoins();  // scale changes found above
 }
 
 void PhysicsWorld::ApplySettings(Rigidbody* rb) {
@@ -603,7 +619,14 @@ void PhysicsWorld::Step(float dt) {
     for (Ref<NavMeshAgent>& a : agents)
         if (NavMeshAgent* agent = a.get()) World::Guard(agent, "NavMeshAgent", [&] { agent->Step(dt); });
     Sync(dt);
-    if (dt > 0) world_->stepSimulation(dt, 0, dt);
+    if (dt > 0) {
+        // The step updates every moving collider's box itself.
+        for (Collider* c : pendingBoxes_) c->boxPending_ = false;
+        pendingBoxes_.clear();
+        world_->stepSimulation(dt, 0, dt);
+    } else {
+        UpdateBoxes();
+    }
     WriteBack();
     Contacts();
 }

@@ -58,7 +58,13 @@ public:
     void AddAgent(NavMeshAgent* a);
     void RemoveAgent(NavMeshAgent* a);
 
+    // Before a query: colliders and bodies waiting to join join, moved colliders' boxes follow.
     void Flush() {
+        FlushJoins();
+        if (!pendingBoxes_.empty()) UpdateBoxes();
+    }
+    // Only the joining: enough for what looks at the static world alone.
+    void FlushJoins() {
         if (!queuedColliders_.empty() || !queuedBodies_.empty()) FlushNow();
     }
     // Moves colliders and bodies whose transforms moved; dt > 0 gives kinematic bodies the
@@ -110,6 +116,8 @@ public:
 private:
     PhysicsWorld();
     void FlushNow();
+    void UpdateBoxes();
+    void DropPendingBox(Collider* c);
     void BuildStandalone(Collider* c);
     void RemoveStandalone(Collider* c);
     void BuildBody(Rigidbody* rb);
@@ -132,6 +140,9 @@ private:
     std::vector<Ref<Collider>> queuedColliders_;
     std::vector<Ref<Rigidbody>> queuedBodies_;
     std::vector<Collider*> standalone_;  // every collider with its own collision object
+    // Moving colliders put in place whose boxes in Bullet's tree are not there yet: brought up
+    // by the next query that needs them, or by the step (which does it for every moving one).
+    std::vector<Collider*> pendingBoxes_;
     std::vector<Rigidbody*> bodies_;
     std::vector<NavMeshAgent*> agents_;
     std::vector<std::unique_ptr<NavMesh>> navMeshes_;
