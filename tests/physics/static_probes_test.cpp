@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/physics/Queries.h"
@@ -39,6 +40,8 @@ protected:
         Solid(pad->GetComponent<Collider>());
         // Long and thin: one column of many squares.
         Solid(Box("Rail", {-14.0f, 0.6f, 0.0f}, {0.4f, 1.2f, 30.0f}));
+        // Tall: what a high, wide capsule meets.
+        Solid(Box("Mast", {10.0f, 5.0f, -10.0f}, {0.5f, 10.0f, 0.5f}));
 
         // Never part of the static world.
         Box("Zone", {0.0f, 1.0f, 6.0f}, {4.0f, 2.0f, 4.0f})->isTrigger = true;
@@ -82,9 +85,10 @@ protected:
         EXPECT_EQ(point, expected.point);
         EXPECT_EQ(normal, expected.normal);
     }
-    // An upright capsule standing from y = 0.2 to y = 1.6 at (x, z), the same two ways.
-    void CompareCapsule(float x, float z, float radius) {
-        const Vector3 bottom{x, 0.2f, z}, top{x, 1.6f, z};
+    // An upright capsule standing from y = 0.2 to y = 1.6 (or from `low`) at (x, z), the same
+    // two ways.
+    void CompareCapsule(float x, float z, float radius, float low = 0.2f) {
+        const Vector3 bottom{x, low, z}, top{x, low + 1.4f, z};
         const bool found = CapsuleOverlap(bottom, top, radius, Static());
         btCapsuleShape capsule(radius, 1.4f);
         QueryFilter all;
@@ -98,6 +102,7 @@ protected:
                 EXPECT_TRUE(c->isTrigger || c->attachedRigidbody() || c == walker_) << c->name();
             }
         EXPECT_EQ(found, expected) << "at " << x << ", " << z << " radius " << radius;
+        ++(found ? touching_ : clear_);
     }
     void CompareEverywhere() {
         // Steps that fall on the squares' edges (every 4 m) and between them.
@@ -107,16 +112,28 @@ protected:
                 CompareRay(x + 0.13f, z - 0.29f);
                 CompareCapsule(x + 0.07f, z + 0.21f, 0.3f);
                 CompareCapsule(x - 0.31f, z + 0.05f, 1.1f);
+                // Wider than the index is made for (every static collider is looked at), high
+                // enough to meet only the mast.
+                if (std::fmod(x, 3.0f) == 0.0f && std::fmod(z, 3.0f) == 0.0f) CompareCapsule(x, z, 9.0f, 13.0f);
             }
     }
 
     std::set<const Collider*> solid_;
+    int touching_ = 0, clear_ = 0;  // capsule answers of each kind
     BoxCollider* walker_ = nullptr;
     BoxCollider* gone_ = nullptr;
 };
 
 TEST_F(StaticProbes, AnswerAsTheWholeTreeDoes) {
     CompareEverywhere();
+    EXPECT_GT(touching_, 0);
+    EXPECT_GT(clear_, 0);
+    touching_ = clear_ = 0;
+    // The high, wide capsule alone: it meets the mast from some spots and not from others.
+    CompareCapsule(10.0f, -10.0f, 9.0f, 13.0f);
+    CompareCapsule(-10.0f, 10.0f, 9.0f, 13.0f);
+    EXPECT_EQ(touching_, 1);
+    EXPECT_EQ(clear_, 1);
     // The floor itself, far from anything else, and the ground beyond it.
     RaycastHit hit;
     ASSERT_TRUE(RayQuery({30.0f, 5.0f, 30.0f}, {30.0f, -3.0f, 30.0f}, Static(), hit));

@@ -415,9 +415,11 @@ void PhysicsWorld::StaticNear(const btVector3& lo, const btVector3& hi, std::vec
     const int i0 = Square(lo.x()), j0 = Square(lo.z()), i1 = Square(hi.x()), j1 = Square(hi.z());
     // A query box wider than a few squares is not what this is for: every static collider.
     if (int64_t(i1 - i0 + 1) * int64_t(j1 - j0 + 1) > 16) {
-        for (const Collider* c : standalone_)
-            if (c->kind_ == Collider::Kind::Static && c->object_ && !spans_.at(c->object_).wide && overlaps(c->object_))
-                out.push_back(c->object_);
+        for (const Collider* c : standalone_) {
+            if (c->kind_ != Collider::Kind::Static || !c->object_) continue;
+            const auto span = spans_.find(c->object_);
+            if (span != spans_.end() && !span->second.wide && overlaps(c->object_)) out.push_back(c->object_);
+        }
         return;
     }
     const bool several = i0 != i1 || j0 != j1;
