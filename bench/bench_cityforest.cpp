@@ -24,7 +24,8 @@
 // they cover, probed cells shared by the agents of one body, and moved colliders' boxes in
 // Bullet's tree left to the next query that needs them or to the step, side by side on the
 // same (busier) machine: City 388-398x (cpu 393-403x) from 330-336x (cpu 340-344x), Forest
-// 676-726x (cpu 717-755x) from 593-685x (cpu 689-733x). Counted in instructions (callgrind,
+// 676-726x (cpu 717-755x) from 593-685x (cpu 689-733x); at a quieter moment City 427x (cpu
+// 435x) from 346-352x (cpu 351-358x), Forest 699-761x from 717-732x (the same within noise). Counted in instructions (callgrind,
 // five City plays), the plays went from 1661 to 1422 million: planning 278 to 166, the agents'
 // steps 277 to 153, the sync at the start of a frame 80 to 39 (the step's own box updates
 // grew by 62). The City is still short of 500x: now the program start is near a quarter of a
