@@ -19,6 +19,18 @@
 // made once per pair of rotation keys and held poses left untouched, side by side on the same
 // machine: City 367-369x (cpu 371-374x) from 350-363x (cpu 354-367x), Forest 758-792x
 // (cpu 808-829x) from 745-781x (cpu 776-820x).
+// With the grid agents' cells and search in open-addressing maps, their straight-down probes
+// of the static world answered from an index of static colliders by the 4 m squares of ground
+// they cover, probed cells shared by the agents of one body, and moved colliders' boxes in
+// Bullet's tree left to the next query that needs them or to the step, side by side on the
+// same (busier) machine: City 388-398x (cpu 393-403x) from 330-336x (cpu 340-344x), Forest
+// 676-726x (cpu 717-755x) from 593-685x (cpu 689-733x); at a quieter moment City 427x (cpu
+// 435x) from 346-352x (cpu 351-358x), Forest 699-761x from 717-732x (the same within noise). Counted in instructions (callgrind,
+// five City plays), the plays went from 1661 to 1422 million: planning 278 to 166, the agents'
+// steps 277 to 153, the sync at the start of a frame 80 to 39 (the step's own box updates
+// grew by 62). The City is still short of 500x: now the program start is near a quarter of a
+// play (JSON reading alone 14%), the physics step 29% (Bullet's own 14%, the agents' steps
+// with their plans again after static changes 10%), all planning 11%, animation 9%.
 // On the navigation mesh the City took 105 ms against 59 ms on the grid (Forest 15.4 against
 // 14.6 ms): its walks build about 33 tiles of 19 m for the people and 9 of 32 m for the cars,
 // one of each again after a static change, some 55 ms of Recast per play. Cells of 0.9 m

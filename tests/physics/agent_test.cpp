@@ -216,6 +216,50 @@ TEST_P(Agents, GroundAtDifferentHeights) {
     }
 }
 
+// Agents on the grid share what they probed with those of the same body: a gap one body fits
+// through and a wider one does not, a wall that came after the first plan, and ground at
+// another height are each seen by the agent that plans later as if it had probed alone.
+TEST_F(PhysicsTest, GridAgentsShareProbesOnlyWithTheirOwnBody) {
+    NavMeshAgent::planner = NavMeshAgent::Planner::Grid;
+    Floor(30.0f);
+    // A wall across x = 4 with a gap of 1.2 m at z = 0.
+    Box("Wall North", {4, 1, 6.6f}, {1, 2, 12});
+    Box("Wall South", {4, 1, -6.6f}, {1, 2, 12});
+    auto walker = [](const char* name, Vector3 at, float radius) {
+        auto* a = Object(name, at)->AddComponent<NavMeshAgent>();
+        a->radius = radius;
+        return a;
+    };
+    auto through = [](NavMeshAgent* a) {
+        for (const Vector3& c : a->pathCorners())
+            if (std::fabs(c.x - 4.0f) < 1.0f && std::fabs(c.z) < 0.6f) return true;
+        return a->pathCorners().size() == 2;
+    };
+    NavMeshAgent* slim = walker("Slim", {0, 0, 0}, 0.3f);
+    ASSERT_TRUE(slim->SetDestination({8, 0, 0}));
+    EXPECT_TRUE(through(slim)) << "the gap fits a body of 0.6 m, not one of 1.2 m";
+    NavMeshAgent* wide = walker("Wide", {0, 0, 0.2f}, 0.6f);
+    ASSERT_TRUE(wide->SetDestination({8, 0, 0.2f}));
+    EXPECT_FALSE(through(wide)) << "a body of 1.2 m goes round, whatever the slim one probed";
+    EXPECT_GT(wide->remainingDistance(), 12.0f);
+
+    // The gap closed after the slim one planned: another slim one goes round.
+    Box("Plug", {4, 1, 0}, {1, 2, 1});
+    NavMeshAgent* late = walker("Late", {0, 0, -0.2f}, 0.3f);
+    ASSERT_TRUE(late->SetDestination({8, 0, -0.2f}));
+    EXPECT_FALSE(through(late));
+    EXPECT_GT(late->remainingDistance(), 12.0f);
+
+    // On a deck 3 m up the same body probes its own ground.
+    Box("Deck", {-10, 2.5f, -10}, {8, 1, 8});
+    Box("Deck Post", {-10, 4, -10}, {1, 2, 1});
+    NavMeshAgent* high = walker("High", {-12, 3, -10}, 0.3f);
+    ASSERT_TRUE(high->SetDestination({-8, 3, -10}));
+    EXPECT_GE(high->pathCorners().size(), 3u) << "round the post on the deck";
+    for (const Vector3& c : high->pathCorners()) EXPECT_NEAR(c.y, 3.0f, 0.01f);
+    NavMeshAgent::planner = NavMeshAgent::Planner::NavMesh;
+}
+
 // Agents on the mesh keep out of each other's bodies.
 class Crowd : public PhysicsTest {
 protected:

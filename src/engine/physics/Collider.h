@@ -65,6 +65,7 @@ protected:
     Rigidbody* body_ = nullptr;            // the body whose shape holds this one (BodyPart)
     Kind kind_ = Kind::Out;
     bool queued_ = false;
+    bool boxPending_ = false;              // placed, its box in Bullet's tree not yet updated
     bool carried_ = false;                 // on an object that walks (a navigation agent's)
     int slot_ = -1;                        // index in the world's list of standalone colliders
     Vector3 offset_;                       // centre of the shape in object space, scaled

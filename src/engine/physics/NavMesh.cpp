@@ -175,7 +175,7 @@ int NavMesh::tileCount() const {
 }
 
 void NavMesh::Update(PhysicsWorld& world) {
-    world.Flush();
+    world.FlushJoins();
     world_ = &world;
     if (!made_) {
         Reset(world);

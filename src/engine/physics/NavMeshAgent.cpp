@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <queue>
 
 #include "engine/core/GameObject.h"
@@ -60,6 +61,38 @@ void NavMeshAgent::OnDisable() {
 
 // --- the grid ---
 
+struct NavMeshAgent::Probes {
+    float cellSize, radius, height, stepHeight, maxSlope, probeHeight;
+    CellMap<Cell> cells;
+    unsigned version = 0;  // the static world the cells were probed in
+};
+
+std::vector<std::unique_ptr<NavMeshAgent::Probes>>& NavMeshAgent::AllProbes() {
+    static std::vector<std::unique_ptr<Probes>> all;
+    return all;
+}
+
+void NavMeshAgent::UseProbes(const PhysicsWorld& world) {
+    auto mine = [&](const Probes& p) {
+        return p.cellSize == cellSize_ && p.radius == radius && p.height == height && p.stepHeight == stepHeight &&
+               p.maxSlope == maxSlope && p.probeHeight == probeHeight_;
+    };
+    if (!probes_ || !mine(*probes_)) {
+        auto& all = AllProbes();
+        auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return mine(*p); });
+        if (it == all.end()) {
+            all.push_back(std::make_unique<Probes>(Probes{cellSize_, radius, height, stepHeight, maxSlope, probeHeight_, {}, 0}));
+            all.back()->version = world.staticVersion();
+            it = std::prev(all.end());
+        }
+        probes_ = it->get();
+    }
+    if (probes_->version != world.staticVersion()) {
+        ForgetChangedCells(world, *probes_);
+        probes_->version = world.staticVersion();
+    }
+}
+
 void NavMeshAgent::CellOf(Vector3 p, int& i, int& j) const {
     i = int(std::floor(p.x / cellSize_));
     j = int(std::floor(p.z / cellSize_));
@@ -70,26 +103,29 @@ Vector3 NavMeshAgent::CellCenter(int i, int j) const {
 }
 
 float NavMeshAgent::GroundBelow(Vector3 p, bool& found) const {
-    RaycastHit hit;
-    found = RayQuery(p + Vector3::up * stepHeight, p + Vector3::down * (stepHeight + 1.0f), StaticWorld(), hit);
-    return found ? hit.point.y : p.y;
+    Vector3 point, normal;
+    found = SurfaceQuery(p + Vector3::up * stepHeight, p + Vector3::down * (stepHeight + 1.0f), StaticWorld(), point, normal);
+    return found ? point.y : p.y;
 }
 
-const NavMeshAgent::Cell& NavMeshAgent::Probe(int i, int j) {
-    auto [it, fresh] = cells_.try_emplace(Key(i, j));
-    Cell& cell = it->second;
-    if (!fresh) return cell;
+NavMeshAgent::Cell NavMeshAgent::Probe(int i, int j) {
+    CellMap<Cell>& cells = probes_->cells;
+    auto [known, fresh] = cells.try_emplace(Key(i, j));
+    if (!fresh) return *known;
+    Cell cell;
     const Vector3 c = CellCenter(i, j);
-    RaycastHit hit;
-    if (!RayQuery(c + Vector3::up * kProbeAbove, c + Vector3::down * kProbeBelow, StaticWorld(), hit)) return cell;
-    if (hit.normal.y < std::cos(Mathf::Clamp(maxSlope, 0.0f, 89.0f) * Mathf::Deg2Rad)) return cell;
-    cell.ground = hit.point.y;
+    Vector3 point, normal;
+    if (!SurfaceQuery(c + Vector3::up * kProbeAbove, c + Vector3::down * kProbeBelow, StaticWorld(), point, normal)) return cell;
+    if (normal.y < std::cos(Mathf::Clamp(maxSlope, 0.0f, 89.0f) * Mathf::Deg2Rad)) return cell;
+    cell.ground = point.y;
     // Room for the agent's body above the step height.
     const float r = std::max(radius, 0.05f);
     const float bottom = cell.ground + stepHeight + r;
     const float top = std::max(bottom, cell.ground + height - r);
     const Vector3 base{c.x, 0.0f, c.z};
     cell.walkable = !CapsuleOverlap(base + Vector3::up * bottom, base + Vector3::up * top, r, StaticWorld());
+    // The queries above add nothing to the map: the slot made for this cell is still there.
+    *cells.find(Key(i, j)) = cell;
     return cell;
 }
 
@@ -104,7 +140,7 @@ bool NavMeshAgent::Straight(Vector3 a, Vector3 b) {
         int i, j;
         CellOf(a + d * (float(k) / float(samples)), i, j);
         if (i == pi && j == pj) continue;
-        const Cell& cell = Probe(i, j);
+        const Cell cell = Probe(i, j);
         if (!cell.walkable || std::fabs(cell.ground - previous) > stepHeight + cellSize_) return false;
         previous = cell.ground;
         pi = i;
@@ -113,22 +149,22 @@ bool NavMeshAgent::Straight(Vector3 a, Vector3 b) {
     return true;
 }
 
-void NavMeshAgent::ForgetChangedCells(const PhysicsWorld& world) {
+void NavMeshAgent::ForgetChangedCells(const PhysicsWorld& world, Probes& probes) {
     std::vector<PhysicsWorld::Box> changed;
-    if (!world.StaticChangesSince(staticVersion_, changed)) {
-        cells_.clear();
+    if (!world.StaticChangesSince(probes.version, changed)) {
+        probes.cells.clear();
         return;
     }
     // A cell's probe looks straight down its centre and fits the agent's body round it: a
     // change reaches it when its box comes within the body's radius of the centre.
-    const float reach = std::max(radius, 0.05f) + 0.01f;
-    for (auto it = cells_.begin(); it != cells_.end();) {
-        const Vector3 c = CellCenter(int(int32_t(uint32_t(it->first >> 32))), int(int32_t(uint32_t(it->first))));
-        const bool touched = std::any_of(changed.begin(), changed.end(), [&](const PhysicsWorld::Box& b) {
+    const float reach = std::max(probes.radius, 0.05f) + 0.01f;
+    const float size = probes.cellSize;
+    probes.cells.erase_if([&](uint64_t key, const Cell&) {
+        const Vector3 c{(float(int32_t(uint32_t(key >> 32))) + 0.5f) * size, 0.0f, (float(int32_t(uint32_t(key))) + 0.5f) * size};
+        return std::any_of(changed.begin(), changed.end(), [&](const PhysicsWorld::Box& b) {
             return c.x >= b.min.x - reach && c.x <= b.max.x + reach && c.z >= b.min.z - reach && c.z <= b.max.z + reach;
         });
-        it = touched ? cells_.erase(it) : std::next(it);
-    }
+    });
 }
 
 bool NavMeshAgent::Plan() { return planner == Planner::Grid ? PlanOnGrid() : PlanOnMesh(); }
@@ -192,15 +228,11 @@ bool NavMeshAgent::KeepApart(Vector3 from, Vector3& feet, Vector3 heading, float
 bool NavMeshAgent::PlanOnGrid() {
     corners_.clear();
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.Flush();  // colliders waiting to join would change the static world under the grid
+    world.FlushJoins();  // colliders waiting to join would change the static world under the grid
     const Vector3 feet = transform->position() + Vector3::down * baseOffset;
     cellSize_ = std::clamp(radius, 0.25f, 1.0f);
-    if (std::fabs(feet.y - probeHeight_) > 1.0f) {
-        cells_.clear();
-        probeHeight_ = feet.y;
-    } else if (world.staticVersion() != staticVersion_) {
-        ForgetChangedCells(world);
-    }
+    if (std::fabs(feet.y - probeHeight_) > 1.0f) probeHeight_ = feet.y;
+    UseProbes(world);
     staticVersion_ = world.staticVersion();
 
     int si, sj, gi, gj;
@@ -230,7 +262,9 @@ bool NavMeshAgent::PlanOnGrid() {
         uint64_t from;
         bool closed;
     };
-    std::unordered_map<uint64_t, Visit> visits;
+    // Kept from plan to plan, emptied at once: only the allocation is shared.
+    static CellMap<Visit> visits;
+    visits.clear();
     std::priority_queue<Node> open;
     auto h = [&](int i, int j) {
         const float dx = float(std::abs(i - gi)), dz = float(std::abs(j - gj));
@@ -248,6 +282,7 @@ bool NavMeshAgent::PlanOnGrid() {
         Visit& v = visits[Key(n.i, n.j)];
         if (v.closed) continue;
         v.closed = true;
+        const float g = v.g;  // the inserts below may move the entry
         ++expanded;
         const float hn = h(n.i, n.j);
         if (hn < bestH) {
@@ -260,19 +295,23 @@ bool NavMeshAgent::PlanOnGrid() {
             break;
         }
         const float ground = Probe(n.i, n.j).ground;
-        const float g = v.g;
+        // The eight cells around, each looked up once (the diagonals ask for their sides too).
+        Cell around[3][3];
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj)
+                if (di || dj) around[di + 1][dj + 1] = Probe(n.i + di, n.j + dj);
         for (int di = -1; di <= 1; ++di)
             for (int dj = -1; dj <= 1; ++dj) {
                 if (!di && !dj) continue;
-                const Cell& next = Probe(n.i + di, n.j + dj);
+                const Cell& next = around[di + 1][dj + 1];
                 if (!next.walkable || std::fabs(next.ground - ground) > stepHeight + cellSize_) continue;
                 // Diagonals only where both sides are open: no cutting corners of walls.
-                if (di && dj && (!Probe(n.i + di, n.j).walkable || !Probe(n.i, n.j + dj).walkable)) continue;
+                if (di && dj && (!around[di + 1][1].walkable || !around[1][dj + 1].walkable)) continue;
                 const float cost = g + ((di && dj) ? 1.41421356f : 1.0f) * cellSize_;
-                auto [it, fresh] = visits.try_emplace(Key(n.i + di, n.j + dj), Visit{cost, Key(n.i, n.j), false});
+                auto [seen, fresh] = visits.try_emplace(Key(n.i + di, n.j + dj), Visit{cost, Key(n.i, n.j), false});
                 if (!fresh) {
-                    if (it->second.closed || it->second.g <= cost) continue;
-                    it->second = {cost, Key(n.i, n.j), false};
+                    if (seen->closed || seen->g <= cost) continue;
+                    *seen = {cost, Key(n.i, n.j), false};
                 }
                 open.push({cost + h(n.i + di, n.j + dj), n.i + di, n.j + dj});
             }
@@ -325,6 +364,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     destination_ = target;
     hasDestination_ = true;
     if (near) {
+        UseProbes(PhysicsWorld::Get());
         // A target that moved a little (a chased player) keeps the path and only moves its end.
         const Vector3 from = corners_.size() > 1 ? corners_[corners_.size() - 2] : transform->position();
         if (Straight(from, target)) {

@@ -7,11 +7,12 @@
 // and searches with A*. Either way the agent follows the straightened path in the physics
 // step.
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/CellMap.h"
 
 namespace engine {
 
@@ -68,8 +69,15 @@ private:
         bool walkable = false;
         float ground = 0.0f;
     };
+    // Probed cells shared by the agents of one body and probe height: what one has probed the
+    // others need not probe again.
+    struct Probes;
+    // Every agent's, never dropped, like the physics world whose static colliders they describe.
+    static std::vector<std::unique_ptr<Probes>>& AllProbes();
+    // The shared cells for this agent's body and probe height, brought up to the static world.
+    void UseProbes(const PhysicsWorld& world);
     static uint64_t Key(int i, int j) { return uint64_t(uint32_t(i)) << 32 | uint32_t(j); }
-    const Cell& Probe(int i, int j);
+    Cell Probe(int i, int j);
     void CellOf(Vector3 p, int& i, int& j) const;
     Vector3 CellCenter(int i, int j) const;
     bool Plan();
@@ -79,8 +87,8 @@ private:
     // Keeps a moving agent out of the bodies of the others; true when it runs into one that
     // arrived where this one is going.
     bool KeepApart(Vector3 from, Vector3& feet, Vector3 heading, float most);
-    // Drops the probes a static change since the last plan may have made wrong.
-    void ForgetChangedCells(const PhysicsWorld& world);
+    // Drops the probes a static change since they were made may have made wrong.
+    static void ForgetChangedCells(const PhysicsWorld& world, Probes& probes);
     bool Straight(Vector3 a, Vector3 b);
     float GroundBelow(Vector3 p, bool& found) const;
 
@@ -89,10 +97,10 @@ private:
     Vector3 pathEnd_;
     std::vector<Vector3> corners_;  // still to reach, nearest first
     Vector3 velocity_;
-    std::unordered_map<uint64_t, Cell> cells_;
+    Probes* probes_ = nullptr;
     float cellSize_ = 0.5f;
     float probeHeight_ = 0.0f;       // the height the grid was probed around
-    unsigned staticVersion_ = 0;     // the static world the grid was probed in
+    unsigned staticVersion_ = 0;     // the static world of the last plan
 };
 
 }  // namespace engine

@@ -169,16 +169,86 @@ void RefinePart(const Collider* c, const btVector3& from, const btVector3& to, b
 
 // --- shared with the character controller and the agents ---
 
-bool RayQuery(Vector3 from, Vector3 to, const QueryFilter& filter, RaycastHit& hit) {
+namespace {
+
+// A query of the static world alone along a line straight up or down (the agents' ground
+// probes) meets only the static colliders over that spot: those the world's index of them
+// gives, each tested as Bullet's own walk through its tree would.
+bool StaticColumn(Vector3 from, Vector3 to, const QueryFilter& filter) {
+    return filter.staticOnly && from.x == to.x && from.z == to.z;
+}
+
+std::vector<const btCollisionObject*>& Near() {
+    static std::vector<const btCollisionObject*> near;
+    return near;
+}
+
+}  // namespace
+
+namespace {
+
+// The nearest hit along the ray into `cb`, made with the query's filter.
+void CastNearest(Vector3 from, Vector3 to, NearestRay& cb) {
     PhysicsWorld& w = PhysicsWorld::Get();
-    w.Flush();
-    NearestRay cb(filter);
     const btVector3 a = ToBt(from), b = ToBt(to);
     cb.m_rayFromWorld = a;
     cb.m_rayToWorld = b;
-    w.bullet().rayTest(a, b, cb);
+    if (!StaticColumn(from, to, cb.filter)) {
+        w.Flush();
+        w.bullet().rayTest(a, b, cb);
+        return;
+    }
+    // Moving colliders' boxes do not matter to this one.
+    w.FlushJoins();
+    std::vector<const btCollisionObject*>& near = Near();
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    w.StaticNear(lo, hi, near);
+    // Bullet's tree lets a ray reach a collider by this test of its box (one that only grazes
+    // the box's far side is left out): the same here, set up as Bullet sets it up.
+    btVector3 dir = b - a;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int k = 0; k < 3; ++k) {
+        inverse[k] = dir[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[k];
+        signs[k] = inverse[k] < btScalar(0);
+    }
+    const btScalar most = dir.dot(b - a);
+    btTransform ta, tb;
+    ta.setIdentity();
+    ta.setOrigin(a);
+    tb.setIdentity();
+    tb.setOrigin(b);
+    for (const btCollisionObject* o : near) {
+        auto* proxy = const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle());
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar enter = 1;
+        if (!btRayAabb2(a, inverse, signs, bounds, enter, 0, most)) continue;
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        if (cb.needsCollision(proxy))
+            btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                            o->getWorldTransform(), cb);
+    }
+}
+
+}  // namespace
+
+bool RayQuery(Vector3 from, Vector3 to, const QueryFilter& filter, RaycastHit& hit) {
+    NearestRay cb(filter);
+    CastNearest(from, to, cb);
     if (!cb.collider) return false;
     hit = cb.Hit(from, Vector3::Distance(from, to));
+    return true;
+}
+
+bool SurfaceQuery(Vector3 from, Vector3 to, const QueryFilter& filter, Vector3& point, Vector3& normal) {
+    NearestRay cb(filter);
+    CastNearest(from, to, cb);
+    if (!cb.collider) return false;
+    point = FromBt(cb.m_rayFromWorld.lerp(cb.m_rayToWorld, cb.m_closestHitFraction));
+    normal = FromBt(cb.normal.normalized());
     return true;
 }
 
@@ -419,7 +489,8 @@ bool CapsuleOverlap(Vector3 start, Vector3 end, float radius, const QueryFilter&
     const Vector3 axis = end - start;
     const float length = axis.magnitude();
     PhysicsWorld& w = PhysicsWorld::Get();
-    w.Flush();
+    if (StaticColumn(start, end, filter)) w.FlushJoins();
+    else w.Flush();
     btCapsuleShape capsule(radius, length);
     btCollisionObject probe;
     probe.setCollisionShape(&capsule);
@@ -429,6 +500,18 @@ bool CapsuleOverlap(Vector3 start, Vector3 end, float radius, const QueryFilter&
     ContactCollector cb;
     cb.filter = filter;
     cb.probe = &probe;
+    if (StaticColumn(start, end, filter)) {
+        // Whether anything touches does not depend on the order the candidates are tried in.
+        btVector3 lo, hi;
+        capsule.getAabb(probe.getWorldTransform(), lo, hi);
+        std::vector<const btCollisionObject*>& near = Near();
+        w.StaticNear(lo, hi, near);
+        for (const btCollisionObject* o : near) {
+            if (!cb.needsCollision(const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle()))) continue;
+            w.bullet().contactPairTest(&probe, const_cast<btCollisionObject*>(o), cb);
+        }
+        return cb.any;
+    }
     w.bullet().contactTest(&probe, cb);
     return cb.any;
 }

@@ -190,7 +190,10 @@ void PhysicsWorld::BuildStandalone(Collider* c) {
     world_->addCollisionObject(o, moving ? kMovingGroup : kStaticGroup, moving ? kMovingMask : kStaticMask);
     c->slot_ = int(standalone_.size());
     standalone_.push_back(c);
-    if (!moving) StaticChanged(c);
+    if (!moving) {
+        AddColumns(o);
+        StaticChanged(c);
+    }
 }
 
 void PhysicsWorld::StaticChanged(const Collider* c) {
@@ -213,8 +216,12 @@ bool PhysicsWorld::StaticChangesSince(unsigned version, std::vector<Box>& out, b
 }
 
 void PhysicsWorld::RemoveStandalone(Collider* c) {
+    DropPendingBox(c);
     if (c->object_) {
-        if (c->kind_ == Collider::Kind::Static) StaticChanged(c);
+        if (c->kind_ == Collider::Kind::Static) {
+            StaticChanged(c);
+            RemoveColumns(c->object_);
+        }
         world_->removeCollisionObject(c->object_);
         delete c->object_;
         c->object_ = nullptr;
@@ -236,6 +243,7 @@ void PhysicsWorld::RemoveStandalone(Collider* c) {
 void PhysicsWorld::Promote(Collider* c) {
     // A static collider that moves is a moving one from now on: it leaves the fixed tree and
     // the agents' obstacles.
+    RemoveColumns(c->object_);
     world_->removeCollisionObject(c->object_);
     c->kind_ = Collider::Kind::Moving;
     int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -352,6 +360,82 @@ void PhysicsWorld::AddAgent(NavMeshAgent* a) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+namespace {
+
+constexpr float kColumn = 4.0f;  // metres of ground a square of the static index covers
+constexpr int kWideSquares = 1024;  // a box over more squares than this is looked at always
+
+int Square(btScalar v) { return int(std::floor(v / kColumn)); }
+uint64_t SquareKey(int i, int j) { return uint64_t(uint32_t(i)) << 32 | uint32_t(j); }
+
+}  // namespace
+
+void PhysicsWorld::AddColumns(const btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    Span s{Square(proxy->m_aabbMin.x()), Square(proxy->m_aabbMin.z()), Square(proxy->m_aabbMax.x()),
+           Square(proxy->m_aabbMax.z()), false};
+    s.wide = int64_t(s.i1 - s.i0 + 1) * int64_t(s.j1 - s.j0 + 1) > kWideSquares;
+    if (s.wide) {
+        wide_.push_back(o);
+    } else {
+        for (int i = s.i0; i <= s.i1; ++i)
+            for (int j = s.j0; j <= s.j1; ++j) columns_[SquareKey(i, j)].push_back(o);
+    }
+    spans_[o] = s;
+}
+
+void PhysicsWorld::RemoveColumns(const btCollisionObject* o) {
+    auto it = spans_.find(o);
+    if (it == spans_.end()) return;
+    const Span s = it->second;
+    spans_.erase(it);
+    auto drop = [o](std::vector<const btCollisionObject*>& list) { list.erase(std::find(list.begin(), list.end(), o)); };
+    if (s.wide) {
+        drop(wide_);
+        return;
+    }
+    for (int i = s.i0; i <= s.i1; ++i)
+        for (int j = s.j0; j <= s.j1; ++j) {
+            auto square = columns_.find(SquareKey(i, j));
+            drop(square->second);
+            if (square->second.empty()) columns_.erase(square);
+        }
+}
+
+void PhysicsWorld::StaticNear(const btVector3& lo, const btVector3& hi, std::vector<const btCollisionObject*>& out) const {
+    out.clear();
+    auto overlaps = [&](const btCollisionObject* o) {
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        return TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, lo, hi);
+    };
+    for (const btCollisionObject* o : wide_)
+        if (overlaps(o)) out.push_back(o);
+    const std::size_t wide = out.size();
+    const int i0 = Square(lo.x()), j0 = Square(lo.z()), i1 = Square(hi.x()), j1 = Square(hi.z());
+    // A query box wider than a few squares is not what this is for: every static collider.
+    if (int64_t(i1 - i0 + 1) * int64_t(j1 - j0 + 1) > 16) {
+        for (const Collider* c : standalone_) {
+            if (c->kind_ != Collider::Kind::Static || !c->object_) continue;
+            const auto span = spans_.find(c->object_);
+            if (span != spans_.end() && !span->second.wide && overlaps(c->object_)) out.push_back(c->object_);
+        }
+        return;
+    }
+    const bool several = i0 != i1 || j0 != j1;
+    for (int i = i0; i <= i1; ++i)
+        for (int j = j0; j <= j1; ++j) {
+            auto square = columns_.find(SquareKey(i, j));
+            if (square == columns_.end()) continue;
+            for (const btCollisionObject* o : square->second) {
+                if (!overlaps(o)) continue;
+                // One over several squares is met once.
+                if (several && std::find(out.begin() + std::ptrdiff_t(wide), out.end(), o) != out.end()) continue;
+                out.push_back(o);
+            }
+        }
+}
+
 NavMesh& PhysicsWorld::NavMeshFor(const NavAgentShape& shape) {
     auto it = std::find_if(navMeshes_.begin(), navMeshes_.end(), [&](const auto& m) { return m->shape() == shape; });
     if (it == navMeshes_.end()) it = navMeshes_.insert(navMeshes_.end(), std::make_unique<NavMesh>(shape));
@@ -399,8 +483,23 @@ btTransform PhysicsWorld::ShapeTransform(const Collider* c) {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+void PhysicsWorld::UpdateBoxes() {
+    for (Collider* c : pendingBoxes_) {
+        c->boxPending_ = false;
+        world_->updateSingleAabb(c->object_);
+    }
+    pendingBoxes_.clear();
+}
+
+void PhysicsWorld::DropPendingBox(Collider* c) {
+    if (!c->boxPending_) return;
+    c->boxPending_ = false;
+    pendingBoxes_.erase(std::find(pendingBoxes_.begin(), pendingBoxes_.end(), c));
+}
+
 void PhysicsWorld::Moved(Collider* c) {
     if (!c->object_) return;
+    DropPendingBox(c);
     c->syncedPosition_ = c->transform->position();
     c->syncedRotation_ = c->transform->rotation();
     c->syncedChanges_ = c->transform->changeCount();
@@ -409,7 +508,7 @@ void PhysicsWorld::Moved(Collider* c) {
 }
 
 void PhysicsWorld::Sync(float dt) {
-    Flush();
+    FlushJoins();
     for (std::size_t i = 0; i < standalone_.size(); ++i) {
         Collider* c = standalone_[i];
         Transform* t = c->transform;
@@ -427,7 +526,16 @@ void PhysicsWorld::Sync(float dt) {
             continue;
         }
         if (c->kind_ == Collider::Kind::Static) Promote(c);
-        Moved(c);
+        // Its box follows at the next query that needs it, or in the step, which brings the box
+        // of every moving collider up to date (they never sleep).
+        c->syncedPosition_ = p;
+        c->syncedRotation_ = q;
+        c->syncedChanges_ = t->changeCount();
+        c->object_->setWorldTransform(ShapeTransform(c));
+        if (!c->boxPending_) {
+            c->boxPending_ = true;
+            pendingBoxes_.push_back(c);
+        }
     }
     for (Rigidbody* rb : bodies_) {
         Transform* t = rb->transform;
@@ -453,7 +561,7 @@ void PhysicsWorld::Sync(float dt) {
         rb->syncedPosition_ = p;
         rb->syncedRotation_ = q;
     }
-    Flush();  // scale changes found above
+    FlushJoins();  // scale changes found above
 }
 
 void PhysicsWorld::ApplySettings(Rigidbody* rb) {
@@ -513,7 +621,14 @@ void PhysicsWorld::Step(float dt) {
     for (Ref<NavMeshAgent>& a : agents)
         if (NavMeshAgent* agent = a.get()) World::Guard(agent, "NavMeshAgent", [&] { agent->Step(dt); });
     Sync(dt);
-    if (dt > 0) world_->stepSimulation(dt, 0, dt);
+    if (dt > 0) {
+        // The step updates every moving collider's box itself.
+        for (Collider* c : pendingBoxes_) c->boxPending_ = false;
+        pendingBoxes_.clear();
+        world_->stepSimulation(dt, 0, dt);
+    } else {
+        UpdateBoxes();
+    }
     WriteBack();
     Contacts();
 }

@@ -58,7 +58,13 @@ public:
     void AddAgent(NavMeshAgent* a);
     void RemoveAgent(NavMeshAgent* a);
 
+    // Before a query: colliders and bodies waiting to join join, moved colliders' boxes follow.
     void Flush() {
+        FlushJoins();
+        if (!pendingBoxes_.empty()) UpdateBoxes();
+    }
+    // Only the joining: enough for what looks at the static world alone.
+    void FlushJoins() {
         if (!queuedColliders_.empty() || !queuedBodies_.empty()) FlushNow();
     }
     // Moves colliders and bodies whose transforms moved; dt > 0 gives kinematic bodies the
@@ -91,6 +97,10 @@ public:
     // static colliders on every call.
     NavMesh& NavMeshFor(const NavAgentShape& shape);
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
+    // The collision objects of the static colliders whose boxes overlap the box from `lo` to
+    // `hi`, each once, into `out` (cleared first): what the agents' straight-down probes can
+    // meet, without a walk through the whole tree of the world.
+    void StaticNear(const btVector3& lo, const btVector3& hi, std::vector<const btCollisionObject*>& out) const;
 
     static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
     static bool Accepts(const btCollisionObject* o, const QueryFilter& f);
@@ -106,6 +116,8 @@ public:
 private:
     PhysicsWorld();
     void FlushNow();
+    void UpdateBoxes();
+    void DropPendingBox(Collider* c);
     void BuildStandalone(Collider* c);
     void RemoveStandalone(Collider* c);
     void BuildBody(Rigidbody* rb);
@@ -128,6 +140,9 @@ private:
     std::vector<Ref<Collider>> queuedColliders_;
     std::vector<Ref<Rigidbody>> queuedBodies_;
     std::vector<Collider*> standalone_;  // every collider with its own collision object
+    // Moving colliders put in place whose boxes in Bullet's tree are not there yet: brought up
+    // by the next query that needs them, or by the step (which does it for every moving one).
+    std::vector<Collider*> pendingBoxes_;
     std::vector<Rigidbody*> bodies_;
     std::vector<NavMeshAgent*> agents_;
     std::vector<std::unique_ptr<NavMesh>> navMeshes_;
@@ -140,6 +155,18 @@ private:
     };
     std::vector<StaticChange> staticChanges_;
     void StaticChanged(const Collider* c);
+
+    // Static colliders by the squares of ground their boxes cover; those that cover many are
+    // kept apart and looked at by every query.
+    struct Span {
+        int i0, j0, i1, j1;
+        bool wide;
+    };
+    std::unordered_map<uint64_t, std::vector<const btCollisionObject*>> columns_;
+    std::vector<const btCollisionObject*> wide_;
+    std::unordered_map<const btCollisionObject*, Span> spans_;
+    void AddColumns(const btCollisionObject* o);
+    void RemoveColumns(const btCollisionObject* o);
 
     struct Pair {
         Ref<Collider> a, b;

@@ -30,6 +30,8 @@ struct SweepHit {
 };
 
 bool RayQuery(Vector3 from, Vector3 to, const QueryFilter& filter, RaycastHit& hit);
+// The same hit's point and normal only: no looking up of the body or transform it belongs to.
+bool SurfaceQuery(Vector3 from, Vector3 to, const QueryFilter& filter, Vector3& point, Vector3& normal);
 // Whether the shape at `center` overlaps anything; `out` (optional) collects the colliders.
 bool OverlapQuery(btCollisionShape& shape, Vector3 center, const QueryFilter& filter, std::vector<Collider*>* out);
 bool CapsuleOverlap(Vector3 start, Vector3 end, float radius, const QueryFilter& filter);
