@@ -1,5 +1,6 @@
 // Clip facts read from the files in assets/audio, and what a damaged or missing file gives.
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ostream>
@@ -161,7 +162,9 @@ TEST_F(AudioTest, NamesCannotLeaveTheAssetsFolder) {
 // A noisy tone of `frames` frames encoded by libsndfile as `format`, as the file's bytes (the
 // noise keeps a compressed file long enough to span many pages).
 std::string Encoded(int format, int channels, int rate, sf_count_t frames) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "encoded.tmp").string();
+    // Tests run in parallel processes: each writes its own file.
+    const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / ("encoded-" + std::to_string(::getpid()) + ".tmp")).string();
     SF_INFO info{};
     info.channels = channels;
     info.samplerate = rate;
