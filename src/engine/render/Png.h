@@ -1,5 +1,5 @@
 #pragma once
-// PNG files through libspng: the writer compresses (zlib level 6, adaptive row filters); the
+// PNG files through libspng: the writer compresses (zlib level 6, rows unfiltered); the
 // reader takes any standard PNG (every colour type and bit depth, palettes with transparency,
 // interlaced) and gives 8-bit RGBA, 16-bit samples narrowed to their high byte.
 #include <cstddef>
