@@ -103,7 +103,8 @@ std::optional<SoundFileInfo> ReadSoundInfo(std::istream& in, Container container
     const int type = sf.format & SF_FORMAT_TYPEMASK, subtype = sf.format & SF_FORMAT_SUBMASK;
     SF_FORMAT_INFO names{};
     names.format = subtype;
-    const char* codec = sf_command(nullptr, SFC_GET_FORMAT_INFO, &names, sizeof names) == 0 && names.name ? names.name : "unknown";
+    const bool named = sf_command(nullptr, SFC_GET_FORMAT_INFO, &names, sizeof names) == 0 && names.name;
+    const char* codec = named ? names.name : "unknown";
     if (container == Container::Wave) {
         if (type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX) {
             error = "not a RIFF/WAVE file";
