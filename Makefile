@@ -2,8 +2,8 @@
 # Debian machine lacks first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := g++ clang cmake make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-  libbullet-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libgtest-dev libgmock-dev \
-  libbenchmark-dev librecast-dev xvfb xauth fonts-dejavu-core time
+  libbullet-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libgtest-dev libgmock-dev \
+  libbenchmark-dev librecast-dev libspng-dev libsndfile1-dev zlib1g-dev xvfb xauth fonts-dejavu-core time
 # libFuzzer's runtime comes with clang only as a recommended package.
 FUZZ_PACKAGES := clang libclang-rt-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

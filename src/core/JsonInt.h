@@ -3,17 +3,13 @@
 // progress exports refuse anything else rather than wrap it.
 #include <climits>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 
-inline std::optional<int> ReadJsonInt(const nlohmann::json& value) {
-    if (!value.is_number_integer()) return std::nullopt;
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > std::uint64_t(INT_MAX)) return std::nullopt;
-        return int(v);
-    }
-    const auto v = value.get<std::int64_t>();
+#include "engine/core/Json.h"
+
+inline std::optional<int> ReadJsonInt(const engine::json::Value& value) {
+    if (!value.isInt()) return std::nullopt;
+    const std::int64_t v = value.asInt();
     if (v < INT_MIN || v > INT_MAX) return std::nullopt;
     return int(v);
 }

@@ -7,7 +7,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <variant>
@@ -17,6 +16,7 @@
 #include "core/PrefsKeys.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
+#include "engine/core/Json.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Hash.h"
 #include "engine/platform/Log.h"
@@ -38,21 +38,21 @@ constexpr std::string_view kDigestPrefix = "sha256 ";
 constexpr const char* kUnchanged = "; nothing was changed";
 
 // JSON has no NaN or infinity, and a store float may be either: those go as words.
-nlohmann::ordered_json floatToJson(float f) {
-    if (std::isnan(f)) return "nan";
-    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-    return double(f);
+json::Value floatToJson(float f) {
+    if (std::isnan(f)) return json::Value("nan");
+    if (std::isinf(f)) return json::Value(f > 0 ? "inf" : "-inf");
+    return json::Value(double(f));
 }
 
-std::optional<float> floatFromJson(const nlohmann::json& v) {
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
+std::optional<float> floatFromJson(const json::Value& v) {
+    if (v.isFloat()) {
+        const double d = v.asDouble();
         if (std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
         return float(d);
     }
-    if (v.is_number_integer()) return float(v.get<double>());
-    if (!v.is_string()) return std::nullopt;
-    const std::string s = v.get<std::string>();
+    if (v.isInt()) return float(v.asDouble());
+    if (!v.isString()) return std::nullopt;
+    const std::string& s = v.asString();
     if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
     if (s == "inf") return std::numeric_limits<float>::infinity();
     if (s == "-inf") return -std::numeric_limits<float>::infinity();
@@ -62,45 +62,55 @@ std::optional<float> floatFromJson(const nlohmann::json& v) {
 std::string headerLine() { return std::string(ProgressTransfer::kTag) + " " + std::to_string(ProgressTransfer::kVersion) + "\n"; }
 
 std::string contentText(const Progress& p) {
-    nlohmann::ordered_json ints = nlohmann::ordered_json::object();
-    nlohmann::ordered_json floats = nlohmann::ordered_json::object();
-    nlohmann::ordered_json strings = nlohmann::ordered_json::object();
+    json::Value ints = json::Value::Object(), floats = json::Value::Object(), strings = json::Value::Object();
     for (const auto& [key, value] : p.prefs) {
-        if (const int* i = std::get_if<int>(&value)) ints[key] = *i;
-        else if (const float* f = std::get_if<float>(&value)) floats[key] = floatToJson(*f);
-        else strings[key] = std::get<std::string>(value);
+        if (const int* i = std::get_if<int>(&value)) ints.set(key, *i);
+        else if (const float* f = std::get_if<float>(&value)) floats.set(key, floatToJson(*f));
+        else strings.set(key, std::get<std::string>(value));
     }
-    nlohmann::ordered_json doc;
-    doc["prefs"] = {{"int", ints}, {"float", floats}, {"string", strings}};
-    doc["SavedGame"] = {{"Level", p.level}, {"Coins", p.coins}};
-    return doc.dump(2) + "\n";
+    json::Value prefs = json::Value::Object();
+    prefs.set("int", std::move(ints));
+    prefs.set("float", std::move(floats));
+    prefs.set("string", std::move(strings));
+    json::Value saved = json::Value::Object();
+    saved.set("Level", p.level);
+    saved.set("Coins", p.coins);
+    json::Value doc = json::Value::Object();
+    doc.set("prefs", std::move(prefs));
+    doc.set("SavedGame", std::move(saved));
+    return json::Write(doc, 2) + "\n";
 }
 
 // The values of a file whose digest held. Nullopt (with `why`) for anything this version of
 // the game could not have written.
 std::optional<Progress> parseContent(std::string_view text, std::string& why) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    json::Value doc;
+    json::ParseError error;
+    if (!json::Parse(text, doc, error, json::Syntax::Strict) || !doc.isObject()) {
         why = "its content is not JSON";
         return std::nullopt;
     }
     Progress p;
-    const auto prefs = doc.find("prefs");
-    const auto saved = doc.find("SavedGame");
-    if (prefs == doc.end() || !prefs->is_object() || saved == doc.end() || !saved->is_object()) {
+    const json::Value* prefs = doc.find("prefs");
+    const json::Value* saved = doc.find("SavedGame");
+    if (!prefs || !prefs->isObject() || !saved || !saved->isObject()) {
         why = "it lacks the store's keys or the Sea progress";
         return std::nullopt;
     }
-    for (const auto& [section, entries] : prefs->items()) {
+    for (const json::Member& part : prefs->members()) {
+        const std::string& section = part.key;
+        const json::Value& entries = part.value;
         if (section != "int" && section != "float" && section != "string") {
             why = "it holds values of an unknown kind \"" + section + "\"";
             return std::nullopt;
         }
-        if (!entries.is_object()) {
+        if (!entries.isObject()) {
             why = "its \"" + section + "\" values are not a table";
             return std::nullopt;
         }
-        for (const auto& [key, v] : entries.items()) {
+        for (const json::Member& entry : entries.members()) {
+            const std::string& key = entry.key;
+            const json::Value& v = entry.value;
             if (key.empty() || !ProgressTransfer::IsProgressKey(key)) {
                 why = "it holds the key \"" + key + "\", which is not progress";
                 return std::nullopt;
@@ -114,8 +124,8 @@ std::optional<Progress> parseContent(std::string_view text, std::string& why) {
                 if (auto i = ReadJsonInt(v)) value = *i;
             } else if (section == "float") {
                 if (auto f = floatFromJson(v)) value = *f;
-            } else if (v.is_string()) {
-                value = v.get<std::string>();
+            } else if (v.isString()) {
+                value = v.asString();
             }
             if (!value) {
                 why = "the value of \"" + key + "\" is not " + (section == "int" ? "an int" : "a " + section);
@@ -124,10 +134,10 @@ std::optional<Progress> parseContent(std::string_view text, std::string& why) {
             p.prefs.emplace(key, std::move(*value));
         }
     }
-    const auto level = saved->find("Level");
-    const auto coins = saved->find("Coins");
-    const std::optional<int> l = level == saved->end() ? std::nullopt : ReadJsonInt(*level);
-    const std::optional<int> c = coins == saved->end() ? std::nullopt : ReadJsonInt(*coins);
+    const json::Value* level = saved->find("Level");
+    const json::Value* coins = saved->find("Coins");
+    const std::optional<int> l = level ? ReadJsonInt(*level) : std::nullopt;
+    const std::optional<int> c = coins ? ReadJsonInt(*coins) : std::nullopt;
     if (!l || !c || *l < 1) {
         why = "its Sea progress is not a level and coins";
         return std::nullopt;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "core/JsonInt.h"
+#include "engine/core/Json.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Hash.h"
@@ -24,24 +24,25 @@ enum class FileState { Intact, Tampered, Damaged };
 // are ignored. A digest that does not cover the values (or is missing) means tampering; text
 // that is not a record at all means damage.
 FileState readRecord(const std::string& text, SaveData& record) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) return FileState::Damaged;
+    json::Value doc;
+    json::ParseError error;
+    if (!json::Parse(text, doc, error, json::Syntax::Strict) || !doc.isObject()) return FileState::Damaged;
 
     SaveData loaded = record;
-    if (auto it = doc.find("Level"); it != doc.end()) {
-        const std::optional<int> level = ReadJsonInt(*it);
+    if (const json::Value* v = doc.find("Level")) {
+        const std::optional<int> level = ReadJsonInt(*v);
         if (!level) return FileState::Damaged;
         loaded.Level = *level;
     }
-    if (auto it = doc.find("Coins"); it != doc.end()) {
-        const std::optional<int> coins = ReadJsonInt(*it);
+    if (const json::Value* v = doc.find("Coins")) {
+        const std::optional<int> coins = ReadJsonInt(*v);
         if (!coins) return FileState::Damaged;
         loaded.Coins = *coins;
     }
     bool hasDigest = false;
-    if (auto it = doc.find("hashOfSaveData"); it != doc.end()) {
-        if (!it->is_string()) return FileState::Damaged;
-        loaded.hashOfSaveData = it->get<std::string>();
+    if (const json::Value* v = doc.find("hashOfSaveData")) {
+        if (!v->isString()) return FileState::Damaged;
+        loaded.hashOfSaveData = v->asString();
         hasDigest = true;
     }
 
@@ -157,11 +158,11 @@ bool readLateFile(Pending& p) {
 std::string SaveLoad::ProgressPath() { return Platform::DataPath("SavedGame.json"); }
 
 std::string SaveLoad::ToJSON(const SaveData& record) {
-    nlohmann::ordered_json doc;
-    doc["Level"] = record.Level;
-    doc["Coins"] = record.Coins;
-    doc["hashOfSaveData"] = record.hashOfSaveData;
-    return doc.dump(4);
+    json::Value doc = json::Value::Object();
+    doc.set("Level", record.Level);
+    doc.set("Coins", record.Coins);
+    doc.set("hashOfSaveData", record.hashOfSaveData);
+    return json::Write(doc, 4);
 }
 
 std::string SaveLoad::SaveObjectJSON() {

@@ -1,4 +1,8 @@
 // Clip facts read from the files in assets/audio, and what a damaged or missing file gives.
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
 #include <ostream>
 #include <sstream>
 
@@ -106,15 +110,15 @@ TEST_P(BadWavTest, DamagedFileIsAZeroLengthClipWithOneError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadWavTest,
-    ::testing::Values(BadCase{"not RIFF", Corrupt(MakeWav(kGood), 0, "RIFX"), "not a RIFF/WAVE file"},
-                      BadCase{"empty", "", "not a RIFF/WAVE file"},
+    ::testing::Values(BadCase{"not RIFF", Corrupt(MakeWav(kGood), 0, "RIFX"), "not a readable RIFF/WAVE file"},
+                      BadCase{"empty", "", "not a readable RIFF/WAVE file (Format not recognised"},
                       BadCase{"compressed", Corrupt(MakeWav(kGood), 20, std::string("\x02\x00", 2)),
-                              "unsupported WAVE encoding 2"},
+                              "not a readable RIFF/WAVE file"},
                       BadCase{"zero rate", Corrupt(MakeWav(kGood), 24, std::string(4, '\0')),
-                              "zero channels, rate or block size"},
-                      BadCase{"cut inside the format chunk", MakeWav(kGood).substr(0, 30), "format chunk too short"},
-                      BadCase{"no data chunk", MakeWav(kGood).substr(0, 36), "no data chunk"},
-                      BadCase{"data before format", Corrupt(MakeWav(kGood), 12, "data"), "data chunk before the format chunk"},
+                              "not a readable RIFF/WAVE file"},
+                      BadCase{"cut inside the format chunk", MakeWav(kGood).substr(0, 30), "not a readable RIFF/WAVE file"},
+                      BadCase{"no data chunk", MakeWav(kGood).substr(0, 36), "not a readable RIFF/WAVE file"},
+                      BadCase{"data before format", Corrupt(MakeWav(kGood), 12, "data"), "not a readable RIFF/WAVE file"},
                       // Past the limits the mixer would unpack the whole file for nothing a game needs.
                       BadCase{"too many channels", MakeWav({1, 300, 8000, 16, 10}), "300 channels, more than the 8 allowed"},
                       BadCase{"rate too high", MakeWav({1, 1, 500000, 8, 10}), "a rate of 500000 Hz, outside 1 to 384000 Hz"},
@@ -153,73 +157,130 @@ TEST_F(AudioTest, NamesCannotLeaveTheAssetsFolder) {
     EXPECT_TRUE(Log::Contains("is not a valid asset name"));
 }
 
-// --- Ogg ---
+// --- files written by an encoder ---
 
-std::string OggPage(uint64_t granule, const std::string& packet) {
-    std::string page = "OggS";
-    page += '\0';        // version
-    page += '\x02';      // first page of the stream
-    PutU64(page, granule);
-    PutU32(page, 1234);  // serial
-    PutU32(page, 0);     // sequence
-    PutU32(page, 0);     // checksum (not checked)
-    page += '\x01';      // one segment
-    page += char(packet.size());
-    return page + packet;
+// A noisy tone of `frames` frames encoded by libsndfile as `format`, as the file's bytes (the
+// noise keeps a compressed file long enough to span many pages).
+std::string Encoded(int format, int channels, int rate, sf_count_t frames) {
+    // Tests run in parallel processes: each writes its own file.
+    const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / ("encoded-" + std::to_string(::getpid()) + ".tmp")).string();
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = format;
+    SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(out, nullptr) << sf_strerror(nullptr);
+    if (!out) return {};
+    std::vector<float> samples(std::size_t(frames) * std::size_t(channels));
+    uint32_t noise = 12345;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        samples[i] = 0.5f * std::sin(float(i) * 0.05f) + 0.3f * (float(noise >> 8) / float(1 << 24) - 0.5f);
+    }
+    EXPECT_EQ(sf_writef_float(out, samples.data(), frames), frames);
+    sf_close(out);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(path);
+    return bytes.str();
 }
 
-std::string VorbisId(uint8_t channels, uint32_t rate) {
-    std::string p = "\x01vorbis";
-    PutU32(p, 0);
-    p += char(channels);
-    PutU32(p, rate);
-    p += std::string(13, '\0');
-    return p;
+// The frames a decoder gets out of the file, read to its end.
+sf_count_t DecodedFrames(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
+    if (!in) return -1;
+    std::vector<float> buffer(std::size_t(1024) * std::size_t(info.channels));
+    sf_count_t frames = 0;
+    for (sf_count_t got; (got = sf_readf_float(in, buffer.data(), 1024)) > 0;) frames += got;
+    sf_close(in);
+    return frames;
 }
 
-std::string OpusHead(uint8_t channels, uint16_t preSkip) {
-    std::string p = "OpusHead";
-    p += '\x01';
-    p += char(channels);
-    PutU16(p, preSkip);
-    PutU32(p, 48000);
-    p += std::string(3, '\0');
-    return p;
-}
+struct EncodedCase {
+    const char* name;
+    const char* file;
+    int format, channels, rate;
+    sf_count_t frames;
+};
 
-TEST_F(AudioTest, OggLengthFromTheLastPage) {
-    WriteFile(AudioFile("wind.ogg"), OggPage(0, VorbisId(2, 44100)) + OggPage(44100, std::string(40, 'x')) +
-                                         OggPage(3 * 44100 / 2, std::string(40, 'y')));
-    std::shared_ptr<AudioClip> wind = AudioClip::Load("wind");
-    EXPECT_FLOAT_EQ(wind->length, 1.5f);
-    EXPECT_EQ(wind->channels, 2);
-    EXPECT_EQ(wind->frequency, 44100);
-    EXPECT_TRUE(wind->lengthKnown);
+void PrintTo(const EncodedCase& c, std::ostream* os) { *os << c.name; }
 
-    WriteFile(AudioFile("voice.ogg"), OggPage(0, OpusHead(1, 312)) + OggPage(48000 + 312, std::string(20, 'z')));
-    EXPECT_FLOAT_EQ(AudioClip::Load("voice")->length, 1.0f);
-}
+const EncodedCase kEncoded[] = {
+    {"Vorbis mono, 1.5 s", "wind.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, 66150},
+    {"Vorbis stereo, an odd length", "rain.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 22050, 12345},
+    {"Opus mono, 1 s", "voice.ogg", SF_FORMAT_OGG | SF_FORMAT_OPUS, 1, 48000, 48000},
+    {"Opus stereo, 0.3 s", "radio.ogg", SF_FORMAT_OGG | SF_FORMAT_OPUS, 2, 48000, 14400},
+    {"WAVE of floats", "hum.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 32000, 7777},
+    {"extensible WAVE", "buzz.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 1, 16000, 4000},
+};
 
-TEST_F(AudioTest, OggWithoutAReadableEndCountsAsOneSecond) {
-    // Every later page says "no packet ends here".
-    WriteFile(AudioFile("odd.ogg"), OggPage(0, VorbisId(1, 22050)) + OggPage(~uint64_t(0), std::string(30, 'q')));
-    std::shared_ptr<AudioClip> odd = AudioClip::Load("odd");
-    EXPECT_FLOAT_EQ(odd->length, 1.0f);
-    EXPECT_FALSE(odd->lengthKnown);
+class EncodedTest : public AudioTest, public ::testing::WithParamInterface<EncodedCase> {};
+
+TEST_P(EncodedTest, LengthIsExactlyTheFramesEncoded) {
+    const EncodedCase& c = GetParam();
+    WriteFile(AudioFile(c.file), Encoded(c.format, c.channels, c.rate, c.frames));
+    const std::string name = std::string(c.file).substr(0, std::string(c.file).size() - 4);
+    std::shared_ptr<AudioClip> clip = AudioClip::Load(name);
+    EXPECT_EQ(clip->path, AudioFile(c.file));
+    EXPECT_EQ(clip->samples, c.frames);
+    EXPECT_FLOAT_EQ(clip->length, float(double(c.frames) / c.rate));
+    EXPECT_EQ(clip->channels, c.channels);
+    EXPECT_EQ(clip->frequency, c.rate);
     EXPECT_EQ(Log::ErrorCount(), 0u);
+}
 
-    WriteFile(AudioFile("flac.ogg"), OggPage(0, "\x7f" "FLAC" + std::string(20, '\0')));
-    EXPECT_EQ(AudioClip::Load("flac")->length, 0.0f);
-    EXPECT_TRUE(Log::Contains("unknown Ogg codec"));
+INSTANTIATE_TEST_SUITE_P(Files, EncodedTest, ::testing::ValuesIn(kEncoded));
+
+TEST_F(AudioTest, AnOggFileCutShortIsAsLongAsWhatItDecodesTo) {
+    const std::string whole = Encoded(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, 44100 * 3);
+    WriteFile(AudioFile("storm.ogg"), whole.substr(0, whole.size() / 2));
+    std::shared_ptr<AudioClip> clip = AudioClip::Load("storm");
+    const sf_count_t decoded = DecodedFrames(AudioFile("storm.ogg"));
+    ASSERT_GT(decoded, 0);
+    EXPECT_LT(decoded, 44100 * 3);
+    EXPECT_EQ(clip->samples, decoded);
+    EXPECT_FLOAT_EQ(clip->length, float(double(decoded) / 44100));
+    EXPECT_EQ(Log::ErrorCount(), 0u);
+}
+
+TEST_F(AudioTest, SoundsTheMixerCannotPlayAreRefused) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"compressed WAVE", Encoded(SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 1, 8000, 8000), "adpcm.wav",
+         "unsupported WAVE encoding"},
+        {"an Ogg page of another codec", std::string("OggS\0\2", 6) + std::string(50, '\0'), "flac.ogg",
+         "not a readable Ogg file"},
+        {"Ogg bytes in a .wav", Encoded(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, 800), "vorbis.wav",
+         "not a RIFF/WAVE file"},
+        {"WAVE bytes in a .ogg", MakeWav(kGood), "pcm.ogg", "not an Ogg Vorbis or Opus file"},
+    };
+    for (const Case& c : cases) {
+        Log::ClearRing();
+        WriteFile(AudioFile(c.file), c.bytes);
+        const std::string name = std::string(c.file).substr(0, std::string(c.file).size() - 4);
+        std::shared_ptr<AudioClip> clip = AudioClip::Load(name);
+        EXPECT_EQ(clip->path, "") << c.what;
+        EXPECT_EQ(clip->length, 0.0f) << c.what;
+        EXPECT_TRUE(Log::Contains(c.reason)) << c.what;
+        EXPECT_EQ(Log::ErrorCount(), 1u) << c.what;
+    }
 }
 
 TEST_F(AudioTest, WavIsPreferredAndADamagedWavFallsBackToOgg) {
     WriteFile(AudioFile("music.wav"), MakeWav({1, 1, 8000, 16, 16000}));
-    WriteFile(AudioFile("music.ogg"), OggPage(0, VorbisId(1, 8000)) + OggPage(8000, "x"));
+    WriteFile(AudioFile("music.ogg"), Encoded(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, 8000));
     EXPECT_FLOAT_EQ(AudioClip::Load("music")->length, 2.0f);
 
     WriteFile(AudioFile("theme.wav"), "RIFF, but not really");
-    WriteFile(AudioFile("theme.ogg"), OggPage(0, VorbisId(1, 8000)) + OggPage(4000, "x"));
+    WriteFile(AudioFile("theme.ogg"), Encoded(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, 4000));
     EXPECT_FLOAT_EQ(AudioClip::Load("theme")->length, 0.5f);
     EXPECT_EQ(AudioClip::Load("theme")->path, AudioFile("theme.ogg"));
     EXPECT_EQ(Log::ErrorCount(), 0u);

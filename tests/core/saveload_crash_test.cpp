@@ -4,13 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
 
 #include <gmock/gmock.h>
 
 #include "core/saveload_fixture.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -68,12 +68,16 @@ TEST_F(SaveLoadTest, KilledWhileSavingLeavesAValidFile) {
 
         const std::optional<std::string> text = Files::ReadAll(path());
         ASSERT_TRUE(text.has_value());
-        const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        ASSERT_TRUE(doc.is_object()) << *text;
-        const int level = doc.value("Level", 0);
+        json::Value doc;
+        json::ParseError error;
+        ASSERT_TRUE(json::Parse(*text, doc, error) && doc.isObject()) << *text;
+        const json::Value* levelValue = doc.find("Level");
+        const json::Value* hash = doc.find("hashOfSaveData");
+        ASSERT_TRUE(levelValue && levelValue->isInt() && hash) << *text;
+        const int level = int(levelValue->asInt());
         EXPECT_GE(level, 2);
         EXPECT_LE(level, 9);
-        EXPECT_EQ(doc.value("hashOfSaveData", ""), SaveLoad::HashGenerator(SaveLoad::ToJSON(SaveData(level, 0))));
+        EXPECT_EQ(hash->asString(), SaveLoad::HashGenerator(SaveLoad::ToJSON(SaveData(level, 0))));
 
         Log::ClearRing();
         freshLoad();

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "ProgramFixture.h"
 #include "app/App.h"
+#include "engine/core/Json.h"
 #include "engine/core/Utf8.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Platform.h"
@@ -108,8 +108,12 @@ TEST_F(ScriptBoundsTest, TextThatIsNotUtf8IsMendedBeforeTheGameSeesIt) {
 
     const std::string dump = out.str();
     EXPECT_TRUE(utf8::IsValid(dump));
-    const nlohmann::json strict = nlohmann::json::parse(dump, nullptr, /*allow_exceptions=*/false);
-    ASSERT_FALSE(strict.is_discarded()) << dump;
+    // Standard JSON: it parses, and writing what was read gives the same text back (so no
+    // comment or trailing comma the lenient reader would let through).
+    json::Value parsed;
+    json::ParseError error;
+    ASSERT_TRUE(json::Parse(dump, parsed, error)) << error.message << "\n" << dump;
+    EXPECT_EQ(json::Write(parsed, 2) + "\n", dump);
     EXPECT_NE(dump.find("Caf\xEF\xBF\xBD"), std::string::npos) << dump;
 
     ASSERT_TRUE(PlayerPrefs::Open(data + "/prefs.db"));

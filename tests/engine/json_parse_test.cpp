@@ -190,6 +190,38 @@ TEST(JsonParse, CommentsAndTrailingCommas) {
     EXPECT_EQ(v.find("nested")->size(), 2u);
 }
 
+// Files the game writes itself are read as standard JSON: what a person may type into a scene
+// is damage there.
+TEST(JsonParse, StrictSyntaxTakesStandardJsonOnly) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"standard", "{\"a\": [1, 2.5, \"x/y\", \"/* no comment */\"], \"b\": {}, \"c\": []}", ""},
+        {"byte order mark", "\xEF\xBB\xBF{\"a\": 1}", ""},
+        {"UTF-8 text", "[\"Caf\xC3\xA9 \xF0\x9F\x98\x80\"]", ""},
+        {"line comment", "{\"a\": 1} // note", "unexpected text after the document"},
+        {"block comment", "{/* note */ \"a\": 1}", "expected a string key or '}'"},
+        {"trailing comma in an array", "[1, 2,]", "expected a value"},
+        {"trailing comma in an object", "{\"a\": 1,}", "expected a string key or '}'"},
+        {"bytes that are not UTF-8", "{\"a\": \"Caf\xE9\"}", "text is not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        Value lenient, strict;
+        ParseError error;
+        EXPECT_TRUE(Parse(c.text, lenient, error)) << c.what << ": " << error.message;
+        const bool ok = Parse(c.text, strict, error, engine::json::Syntax::Strict);
+        EXPECT_EQ(ok, *c.reason == '\0') << c.what;
+        if (ok) {
+            EXPECT_TRUE(strict == lenient) << c.what;
+        } else {
+            EXPECT_EQ(error.message, c.reason) << c.what;
+        }
+    }
+}
+
 TEST(JsonParse, PositionsOfValuesAndKeys) {
     const char* text =
         "{\n"

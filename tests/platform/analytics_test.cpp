@@ -1,15 +1,28 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
 
+#include "engine/core/Json.h"
 #include "engine/services/Analytics.h"
 #include "platform/TempDir.h"
 
 using namespace engine::services;
-using nlohmann::json;
+namespace json = engine::json;
 
 namespace {
+
+json::Value Parsed(const std::string& text) {
+    json::Value v;
+    json::ParseError error;
+    EXPECT_TRUE(json::Parse(text, v, error)) << error.message << " in " << text;
+    return v;
+}
+
+// A member of a journal line, null when it has none.
+json::Value Field(const json::Value& line, const char* key) {
+    const json::Value* v = line.find(key);
+    return v ? *v : json::Value();
+}
 
 class AnalyticsTest : public ::testing::Test {
 protected:
@@ -22,10 +35,10 @@ protected:
         AnalyticsJournal::Clear();
     }
 
-    std::vector<json> journalLines() const {
+    std::vector<json::Value> journalLines() const {
         std::ifstream in(journal);
-        std::vector<json> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+        std::vector<json::Value> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(Parsed(line));
         return lines;
     }
 
@@ -42,16 +55,18 @@ TEST_F(AnalyticsTest, BothServicesWriteOneParsableLineEach) {
     EngineAnalytics::CustomEvent("GameStart");
     MobileAnalytics::LogEvent("bad utf8 \xff");
 
-    const std::vector<json> lines = journalLines();  // each line parses on its own
+    const std::vector<json::Value> lines = journalLines();  // each line parses on its own
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], json::parse(R"({"service":"engine","event":"Level_Complete",
-                                        "params":{"Level":3,"Time":-7},"frame":12})"));
-    EXPECT_EQ(lines[1]["service"], "mobile");
-    EXPECT_EQ(lines[1]["event"], "shop \"open\"\nnow");
-    EXPECT_EQ(lines[1]["params"], json({{"item", "rifle \\ \"gold\""}, {"from", "menu"}}));
-    EXPECT_EQ(lines[1]["frame"], 13);
-    EXPECT_EQ(lines[2]["params"], json::object());
-    EXPECT_EQ(lines[3]["service"], "mobile");
+    EXPECT_TRUE(lines[0] == Parsed(R"({"service":"engine","event":"Level_Complete",
+                                       "params":{"Level":3,"Time":-7},"frame":12})"))
+        << json::Write(lines[0]);
+    EXPECT_EQ(Field(lines[1], "service").asString(), "mobile");
+    EXPECT_EQ(Field(lines[1], "event").asString(), "shop \"open\"\nnow");
+    EXPECT_TRUE(Field(lines[1], "params") == Parsed(R"({"item": "rifle \\ \"gold\"", "from": "menu"})"))
+        << json::Write(lines[1]);
+    EXPECT_TRUE(Field(lines[1], "frame") == json::Value(13));
+    EXPECT_TRUE(Field(lines[2], "params") == json::Value::Object());
+    EXPECT_EQ(Field(lines[3], "service").asString(), "mobile");
 
     const auto& events = AnalyticsJournal::Events();
     ASSERT_EQ(events.size(), 4u);
@@ -75,10 +90,10 @@ TEST_F(AnalyticsTest, JournalAppendsAcrossOpensAndClearKeepsFile) {
 
     ASSERT_TRUE(AnalyticsJournal::Open(journal));
     EngineAnalytics::CustomEvent("second");
-    const std::vector<json> lines = journalLines();
+    const std::vector<json::Value> lines = journalLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["event"], "first");
-    EXPECT_EQ(lines[1]["event"], "second");
+    EXPECT_EQ(Field(lines[0], "event").asString(), "first");
+    EXPECT_EQ(Field(lines[1], "event").asString(), "second");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The link opener is another program (and the browser after it): it gets the link as its one
-// argument and nothing else of the game. Its standard streams are /dev/null and it inherits
-// no open file, even one a library opened without close-on-exec.
+// argument and no file of the game, even one a library opened without close-on-exec; its
+// standard streams are the game's own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,28 +43,44 @@ std::map<int, std::string> ParseListing(const std::string& listing) {
     return fds;
 }
 
+std::string LinkTarget(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::read_symlink(path, ec).string();
+}
+
+// The opener is found as xdg-open on the PATH. It runs detached (its parent exits at once), so
+// the test takes it over as a subreaper and waits for every descendant to end.
 class LinkOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        opener = dir.File("opener.sh");
+        opener = dir.File("xdg-open");
         // The recorder: writes its argument and then its open files, as ls sees them.
         std::ofstream(opener) << "#!/bin/sh\n"
                                  "printf '%s\\n' \"$1\" > \"$0.url\"\n"
                                  "exec ls -l /proc/self/fd > \"$0.fds\"\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-        Platform::SetLinkOpener(opener);
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "";
+        ::setenv("PATH", (dir.path + ":" + oldPath).c_str(), 1);
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
         Platform::SetExternalLinksEnabled(true);
         Platform::ClearOpenedLinks();
     }
     void TearDown() override {
-        Platform::WaitForLinkOpeners();
+        WaitForDescendants();
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        ::setenv("PATH", oldPath.c_str(), 1);
         Platform::SetExternalLinksEnabled(false);
-        Platform::SetLinkOpener("");
         Platform::ClearOpenedLinks();
         Log::CloseFile();
     }
+    static void WaitForDescendants() {
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+    }
     TempDir dir;
     std::string opener;
+    std::string oldPath;
 };
 
 TEST_F(LinkOpenerTest, TheOpenerGetsTheLinkAndNoFileOfTheGame) {
@@ -71,29 +91,22 @@ TEST_F(LinkOpenerTest, TheOpenerGetsTheLinkAndNoFileOfTheGame) {
 
     const std::string link = "https://play.google.com/store/apps/details?id=com.longshot.sniper";
     ASSERT_TRUE(Platform::OpenURL(link));
-    Platform::WaitForLinkOpeners();
+    WaitForDescendants();
     ::close(stray);
 
     EXPECT_EQ(ReadFile(opener + ".url"), link + "\n");
     const std::string listing = ReadFile(opener + ".fds");
     const std::map<int, std::string> fds = ParseListing(listing);
     ASSERT_EQ(fds.count(1), 1u) << listing;
-    EXPECT_EQ(fds.at(0), "/dev/null") << listing;
+    EXPECT_EQ(fds.at(0), LinkTarget("/proc/self/fd/0")) << listing;
     EXPECT_EQ(fds.at(1), opener + ".fds") << listing;
-    EXPECT_EQ(fds.at(2), "/dev/null") << listing;
+    EXPECT_EQ(fds.at(2), LinkTarget("/proc/self/fd/2")) << listing;
     for (const auto& [fd, target] : fds) {
         if (fd <= 2) continue;
         // Only ls's own listing of the folder.
         EXPECT_EQ(target.rfind("/proc/", 0), 0u) << "fd " << fd << " -> " << target << "\n" << listing;
         EXPECT_EQ(target.find(dir.path), std::string::npos) << listing;
     }
-}
-
-TEST_F(LinkOpenerTest, AnOpenerThatCannotStartIsLogged) {
-    Platform::SetLinkOpener(dir.File("no-such-opener"));
-    Log::ClearRing();
-    EXPECT_TRUE(Platform::OpenURL("https://example.com/"));
-    EXPECT_TRUE(Log::Contains("Cannot open link https://example.com/: No such file or directory"));
 }
 
 }  // namespace

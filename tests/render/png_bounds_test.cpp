@@ -1,6 +1,7 @@
 // A small PNG file can claim a huge picture (rows of zeros compress about a thousand to one):
 // the reader checks the pixel count before unpacking anything, and textures are held to less.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <string>
@@ -66,7 +67,7 @@ void Chunk(std::string& png, const char* type, const std::string& body) {
     Put32(png, uint32_t(body.size()));
     const std::string typed = std::string(type, 4) + body;
     png += typed;
-    Put32(png, Png::Crc32(reinterpret_cast<const uint8_t*>(typed.data()), typed.size()));
+    Put32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
 }
 
 // A one-bit palette picture of width x height, all of colour 0 (grey).
@@ -101,8 +102,9 @@ TEST(PngBounds, AFileClaimingAGigabytePictureIsRefusedBeforeUnpacking) {
     EXPECT_TRUE(Png::Decode(small, img, &error, 300 * 200)) << error;
 }
 
-TEST(PngBounds, AStreamUnpackingPastItsPictureIsRefused) {
-    // The rows of a 10 x 10 picture with a million bytes more behind them.
+TEST(PngBounds, AStreamLongerThanItsPictureUnpacksOnlyThePicture) {
+    // The rows of a 10 x 10 picture with a million bytes more behind them: the rows are read,
+    // the rest is never unpacked.
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string ihdr;
     Put32(ihdr, 10);
@@ -114,13 +116,11 @@ TEST(PngBounds, AStreamUnpackingPastItsPictureIsRefused) {
     Chunk(png, "IEND", "");
     Png::Image img;
     std::string error;
-    EXPECT_FALSE(Png::Decode(png, img, &error));
-    EXPECT_EQ(error, "image data too large");
-
-    std::vector<uint8_t> out;
-    EXPECT_FALSE(Png::Inflate(ZlibZeros(5000), out, &error, 4999));
-    EXPECT_TRUE(Png::Inflate(ZlibZeros(5000), out, &error, 5000)) << error;
-    EXPECT_EQ(out.size(), 5000u);
+    ASSERT_TRUE(Png::Decode(png, img, &error)) << error;
+    EXPECT_EQ(img.width, 10);
+    EXPECT_EQ(img.height, 10);
+    EXPECT_EQ(img.rgba.size(), 10u * 10 * 4);
+    EXPECT_EQ(img.rgba[4 * 55 + 2], 0x80);
 }
 
 TEST(PngBounds, TexturesTakeAtMostFourMillionPixels) {

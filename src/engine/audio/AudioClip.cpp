@@ -2,6 +2,7 @@
 
 #include <ext/stdio_filebuf.h>
 #include <fcntl.h>
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,24 +22,116 @@ namespace engine {
 
 namespace {
 
-uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint64_t U64(const unsigned char* p) { return uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32); }
-
-bool ReadExact(std::istream& in, unsigned char* out, std::size_t n) {
-    in.read(reinterpret_cast<char*>(out), std::streamsize(n));
-    return std::size_t(in.gcount()) == n;
-}
-
-// The stream's size, the read position kept. A read that hit the end leaves the stream
-// failed, which would make every position -1: clear that first.
-std::streamoff StreamSize(std::istream& in) {
+// libsndfile reads the file through the stream. A read that hit the end leaves the stream
+// failed, which would make every position -1: each call clears that first.
+sf_count_t StreamLength(void* user) {
+    auto& in = *static_cast<std::istream*>(user);
     in.clear();
     const auto here = in.tellg();
     in.seekg(0, std::ios::end);
     const auto end = in.tellg();
     in.seekg(here);
-    return end < 0 ? 0 : std::streamoff(end);
+    return end < 0 ? 0 : sf_count_t(end);
+}
+
+sf_count_t StreamSeek(sf_count_t offset, int whence, void* user) {
+    auto& in = *static_cast<std::istream*>(user);
+    in.clear();
+    const auto dir = whence == SEEK_CUR ? std::ios::cur : whence == SEEK_END ? std::ios::end : std::ios::beg;
+    in.seekg(std::streamoff(offset), dir);
+    const auto at = in.tellg();
+    return at < 0 ? -1 : sf_count_t(at);
+}
+
+sf_count_t StreamRead(void* ptr, sf_count_t count, void* user) {
+    auto& in = *static_cast<std::istream*>(user);
+    in.clear();
+    in.read(static_cast<char*>(ptr), std::streamsize(count));
+    return sf_count_t(in.gcount());
+}
+
+sf_count_t StreamWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t StreamTell(void* user) {
+    auto& in = *static_cast<std::istream*>(user);
+    in.clear();
+    const auto at = in.tellg();
+    return at < 0 ? -1 : sf_count_t(at);
+}
+
+struct SndfileCloser {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
+int BitsOf(int subtype) {
+    switch (subtype) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8: return 8;
+        case SF_FORMAT_PCM_16: return 16;
+        case SF_FORMAT_PCM_24: return 24;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT: return 32;
+        case SF_FORMAT_DOUBLE: return 64;
+        default: return 0;  // compressed
+    }
+}
+
+// The frames a decoder actually gives, for a file whose header leaves the count open. Counting
+// stops past the longest sound allowed, which the size check then refuses.
+sf_count_t CountFrames(SNDFILE* file, const SF_INFO& info) {
+    if (sf_seek(file, 0, SEEK_SET) < 0) return 0;
+    const sf_count_t most = sf_count_t(kMaxSoundSeconds * info.samplerate) + 1;
+    std::vector<float> buffer(std::size_t(4096) * std::size_t(info.channels));
+    sf_count_t frames = 0;
+    for (sf_count_t got; frames <= most && (got = sf_readf_float(file, buffer.data(), 4096)) > 0;) frames += got;
+    return frames;
+}
+
+enum class Container { Wave, Ogg };
+
+std::optional<SoundFileInfo> ReadSoundInfo(std::istream& in, Container container, std::string& error) {
+    SF_VIRTUAL_IO io{StreamLength, StreamSeek, StreamRead, StreamWrite, StreamTell};
+    SF_INFO sf{};
+    in.clear();
+    in.seekg(0);
+    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &sf, &in));
+    const char* kind = container == Container::Wave ? "RIFF/WAVE" : "Ogg";
+    if (!file) {
+        error = std::string("not a readable ") + kind + " file (" + sf_strerror(nullptr) + ")";
+        return std::nullopt;
+    }
+    const int type = sf.format & SF_FORMAT_TYPEMASK, subtype = sf.format & SF_FORMAT_SUBMASK;
+    SF_FORMAT_INFO names{};
+    names.format = subtype;
+    const bool named = sf_command(nullptr, SFC_GET_FORMAT_INFO, &names, sizeof names) == 0 && names.name;
+    const char* codec = named ? names.name : "unknown";
+    if (container == Container::Wave) {
+        if (type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX) {
+            error = "not a RIFF/WAVE file";
+            return std::nullopt;
+        }
+        // The mixer plays plain samples; the WAVE codecs it lacks would be silent.
+        if (BitsOf(subtype) == 0) {
+            error = std::string("unsupported WAVE encoding (") + codec + ")";
+            return std::nullopt;
+        }
+    } else if (type != SF_FORMAT_OGG || (subtype != SF_FORMAT_VORBIS && subtype != SF_FORMAT_OPUS)) {
+        error = std::string("not an Ogg Vorbis or Opus file (") + codec + ")";
+        return std::nullopt;
+    }
+    SoundFileInfo info;
+    info.channels = sf.channels;
+    info.frequency = sf.samplerate;
+    info.bitsPerSample = BitsOf(subtype);
+    if (info.channels <= 0 || info.frequency <= 0) {
+        error = "zero channels or rate";
+        return std::nullopt;
+    }
+    // Limits first: a header may claim thousands of channels, and counting would size a buffer by them.
+    if (info.channels > kMaxSoundChannels || info.frequency > kMaxSoundRate) return info;
+    info.frames = sf.frames > 0 && sf.frames != SF_COUNT_MAX ? sf.frames : CountFrames(file.get(), sf);
+    info.length = double(info.frames) / double(info.frequency);
+    return info;
 }
 
 std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
@@ -111,114 +204,11 @@ std::string AudioClip::GeneratedFolder() {
 }
 
 std::optional<SoundFileInfo> ReadWavInfo(std::istream& in, std::string& error) {
-    const std::streamoff total = StreamSize(in);
-    unsigned char riff[12];
-    if (!ReadExact(in, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
-        error = "not a RIFF/WAVE file";
-        return std::nullopt;
-    }
-    SoundFileInfo info;
-    int blockAlign = 0;
-    bool haveFormat = false;
-    unsigned char chunk[8];
-    while (ReadExact(in, chunk, 8)) {
-        const uint32_t size = U32(chunk + 4);
-        const std::streamoff bodyStart = in.tellg();
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            unsigned char fmt[16];
-            if (size < 16 || !ReadExact(in, fmt, 16)) {
-                error = "format chunk too short";
-                return std::nullopt;
-            }
-            const uint16_t tag = U16(fmt);
-            // 1 PCM, 3 float, 0xFFFE extensible (its sub-format is PCM or float in practice).
-            if (tag != 1 && tag != 3 && tag != 0xFFFE) {
-                error = "unsupported WAVE encoding " + std::to_string(tag);
-                return std::nullopt;
-            }
-            info.channels = U16(fmt + 2);
-            info.frequency = int(U32(fmt + 4));
-            blockAlign = U16(fmt + 12);
-            info.bitsPerSample = U16(fmt + 14);
-            if (info.channels <= 0 || info.frequency <= 0 || blockAlign <= 0) {
-                error = "format chunk with zero channels, rate or block size";
-                return std::nullopt;
-            }
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) {
-                error = "data chunk before the format chunk";
-                return std::nullopt;
-            }
-            // Files written while streaming may claim more data than there is.
-            const std::streamoff available = total - bodyStart;
-            const std::streamoff bytes = std::min<std::streamoff>(std::streamoff(size), std::max<std::streamoff>(0, available));
-            const double frames = double(bytes / blockAlign);
-            info.length = frames / double(info.frequency);
-            return info;
-        }
-        // Chunks are padded to an even size.
-        in.clear();
-        in.seekg(bodyStart + std::streamoff(size) + std::streamoff(size & 1u));
-        if (!in) break;
-    }
-    error = haveFormat ? "no data chunk" : "no format chunk";
-    return std::nullopt;
+    return ReadSoundInfo(in, Container::Wave, error);
 }
 
 std::optional<SoundFileInfo> ReadOggInfo(std::istream& in, std::string& error) {
-    // The first page carries the codec's identification packet.
-    unsigned char head[27 + 255 + 64] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    const std::size_t got = std::size_t(in.gcount());
-    if (got < 28 || std::memcmp(head, "OggS", 4) != 0) {
-        error = "not an Ogg file";
-        return std::nullopt;
-    }
-    const std::size_t segments = head[26];
-    const std::size_t packetAt = 27 + segments;
-    const unsigned char* packet = head + packetAt;
-    const std::size_t packetBytes = got > packetAt ? got - packetAt : 0;
-
-    SoundFileInfo info;
-    double granuleRate = 0.0;
-    uint64_t preSkip = 0;
-    if (packetBytes >= 16 && packet[0] == 1 && std::memcmp(packet + 1, "vorbis", 6) == 0) {
-        info.channels = packet[11];
-        info.frequency = int(U32(packet + 12));
-        granuleRate = info.frequency;
-    } else if (packetBytes >= 19 && std::memcmp(packet, "OpusHead", 8) == 0) {
-        info.channels = packet[9];
-        preSkip = U16(packet + 10);
-        info.frequency = 48000;  // Opus positions always count 48 kHz samples
-        granuleRate = 48000.0;
-    }
-    if (info.channels <= 0 || granuleRate <= 0.0) {
-        error = "unknown Ogg codec";
-        return std::nullopt;
-    }
-
-    // The length is the position of the last page, found in the file's tail.
-    const std::streamoff total = StreamSize(in);
-    const std::streamoff tailStart = std::max<std::streamoff>(0, total - 65536);
-    std::vector<unsigned char> tail(std::size_t(total - tailStart));
-    in.clear();
-    in.seekg(tailStart);
-    in.read(reinterpret_cast<char*>(tail.data()), std::streamsize(tail.size()));
-    tail.resize(std::size_t(in.gcount()));
-    for (std::size_t i = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; i-- > 0;) {
-        if (std::memcmp(tail.data() + i, "OggS", 4) != 0) continue;
-        const uint64_t granule = U64(tail.data() + i + 6);
-        // -1: no packet ends on this page; 0: a header page, no sound yet.
-        if (granule == ~uint64_t(0) || granule == 0) continue;
-        info.length = double(granule > preSkip ? granule - preSkip : 0) / granuleRate;
-        return info;
-    }
-    // No readable last page: the length is unknown. The game only uses clip lengths to time
-    // things after a sound, so one second is a harmless stand-in.
-    info.length = 1.0;
-    info.lengthKnown = false;
-    return info;
+    return ReadSoundInfo(in, Container::Ogg, error);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds, int channels, int frequency) {
@@ -262,8 +252,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
         clip->channels = info->channels;
         clip->frequency = info->frequency;
         clip->length = float(info->length);
-        clip->samples = int(info->length * info->frequency);
-        clip->lengthKnown = info->lengthKnown;
+        clip->samples = int(info->frames);
         return clip;
     }
     if (problem.empty()) Log::Error("Audio clip \"" + clip->name + "\" not found (audio/" + clip->name + ".wav or .ogg)");

@@ -19,7 +19,6 @@ public:
     int frequency = 0;     // samples per second
     int samples = 0;       // per channel
     std::string path;      // the file it came from; empty when none was found
-    bool lengthKnown = true;
 
     // The clip of that name, loaded once and shared. A missing, unreadable or too large file
     // (InputFile::kSoundBytes, or past the limits below) logs one error and gives a clip of
@@ -37,9 +36,9 @@ public:
 struct SoundFileInfo {
     int channels = 0;
     int frequency = 0;
-    int bitsPerSample = 0;
-    double length = 0.0;
-    bool lengthKnown = true;
+    int bitsPerSample = 0;  // 0 for compressed samples
+    long long frames = 0;   // samples per channel
+    double length = 0.0;    // seconds
 };
 
 // Sound files past these are refused with the file and the limit in the log: the mixer unpacks
@@ -51,11 +50,11 @@ inline constexpr double kMaxSoundSeconds = 300.0;
 // Empty when a file of these facts may be loaded, else why not (naming the limit).
 std::string SoundFileProblem(const SoundFileInfo& info);
 
-// Reads the header of a RIFF/WAVE file (PCM or float, any chunk order). Fails with a reason on
-// anything else or a truncated header.
+// The facts of a RIFF/WAVE file of plain samples (PCM or float), read by libsndfile: the length
+// is the frames the file holds. Fails with a reason on anything else.
 std::optional<SoundFileInfo> ReadWavInfo(std::istream& in, std::string& error);
-// Reads the identification header of an Ogg Vorbis or Opus file and the last page's position
-// for the length.
+// The facts of an Ogg Vorbis or Opus file; the length is exact (the stream's last position, or
+// the frames it decodes to when the end cannot be found).
 std::optional<SoundFileInfo> ReadOggInfo(std::istream& in, std::string& error);
 
 }  // namespace engine

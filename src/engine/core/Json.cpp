@@ -265,6 +265,7 @@ struct Parser {
     const char* lineStart = nullptr;
     int line = 1;
     int depth = 0;
+    bool strict = false;  // Syntax::Strict
     ParseError* error = nullptr;
 
     int columnOf(const char* at) const { return static_cast<int>(at - lineStart) + 1; }
@@ -297,6 +298,8 @@ struct Parser {
             } else if (c == '\n') {
                 newline(p);
                 ++p;
+            } else if (strict) {
+                break;
             } else if (c == '/' && p + 1 < end && p[1] == '/') {
                 p += 2;
                 while (p < end && *p != '\n') ++p;
@@ -427,6 +430,7 @@ struct Parser {
                 // Outside text may not be UTF-8; what is not becomes U+FFFD here, once.
                 bool valid = false;
                 const std::size_t n = utf8::Next(std::string_view(p, static_cast<std::size_t>(end - p)), 0, valid);
+                if (!valid && strict) return fail(p, "text is not UTF-8");
                 if (valid) out.append(p, n);
                 else out += utf8::kReplacement;
                 p += n;
@@ -495,9 +499,9 @@ struct Parser {
         if (!enter(p)) return false;
         ++p;
         const std::size_t base = elementStack.size();
-        for (;;) {
+        for (bool first = true;; first = false) {
             if (!skipSpace()) return false;
-            if (p < end && *p == ']') break;
+            if (p < end && *p == ']' && (first || !strict)) break;
             Value element;
             if (!parseValue(element)) return false;
             elementStack.push_back(std::move(element));
@@ -525,9 +529,9 @@ struct Parser {
         ++p;
         const std::size_t base = memberStack.size();
         KeyIndex::Set index(0, KeyIndex::Hash{&memberStack}, KeyIndex::Equal{&memberStack});
-        for (;;) {
+        for (bool first = true;; first = false) {
             if (!skipSpace()) return false;
-            if (p < end && *p == '}') break;
+            if (p < end && *p == '}' && (first || !strict)) break;
             if (p >= end) return fail(p, "unexpected end of input");
             if (*p != '"') return fail(p, "expected a string key or '}'");
             Member member;
@@ -584,9 +588,10 @@ struct Parser {
     }
 };
 
-bool Parse(std::string_view text, Value& out, ParseError& error) {
+bool Parse(std::string_view text, Value& out, ParseError& error, Syntax syntax) {
     error = ParseError{};
     Parser parser;
+    parser.strict = syntax == Syntax::Strict;
     parser.p = parser.lineStart = text.data();
     parser.end = text.data() + text.size();
     parser.error = &error;
@@ -654,17 +659,54 @@ void writeString(std::string& out, std::string_view s) {
     out += '"';
 }
 
+// The shortest digits that read back to the same double, laid out as JavaScript writes numbers
+// (and as the save and journal files always had them): plain decimals from 1e-4 up to 1e15,
+// an exponent of at least two digits outside, and ".0" on whole numbers so they stay Floats.
 void writeFloat(std::string& out, double d) {
     if (!std::isfinite(d)) {
         out += "null";
         return;
     }
-    char buf[32];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    std::string_view text(buf, static_cast<std::size_t>(ptr - buf));
-    out += text;
-    // "100" would read back as an Int.
-    if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
+    char buf[40];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    std::string_view sci(buf, static_cast<std::size_t>(ptr - buf));  // [-]d[.ddd]e(+|-)xx
+    if (sci.front() == '-') {
+        out += '-';
+        sci.remove_prefix(1);
+    }
+    const std::size_t e = sci.find('e');
+    std::string digits(1, sci[0]);
+    if (e > 1) digits.append(sci.substr(2, e - 2));
+    int exponent = 0;
+    std::from_chars(sci.data() + e + 2, sci.data() + sci.size(), exponent);
+    if (sci[e + 1] == '-') exponent = -exponent;
+    const int k = static_cast<int>(digits.size());
+    const int point = exponent + 1;  // digits before the decimal point
+    if (point > 0 && point <= 15) {
+        if (k <= point) {
+            out += digits;
+            out.append(static_cast<std::size_t>(point - k), '0');
+            out += ".0";
+        } else {
+            out.append(digits, 0, static_cast<std::size_t>(point));
+            out += '.';
+            out.append(digits, static_cast<std::size_t>(point));
+        }
+    } else if (point > -4 && point <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    } else {
+        out += digits[0];
+        if (k > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += exponent < 0 ? "e-" : "e+";
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) out += '0';
+        out += std::to_string(magnitude);
+    }
 }
 
 struct Writer {

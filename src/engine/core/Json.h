@@ -150,7 +150,10 @@ inline constexpr int kMaxDepth = 256;
 // bytes that are not UTF-8 become U+FFFD, so every string read is valid UTF-8; \u escapes
 // become UTF-8 and must pair surrogates properly. A leading UTF-8 byte order mark is skipped.
 // On failure `out` is left untouched and `error` names the first problem and where it is.
-bool Parse(std::string_view text, Value& out, ParseError& error);
+// Strict takes standard JSON only (no comments, no trailing commas, strings that are UTF-8),
+// for files the game writes itself: anything else there is damage, not a person's typing.
+enum class Syntax : std::uint8_t { Lenient, Strict };
+bool Parse(std::string_view text, Value& out, ParseError& error, Syntax syntax = Syntax::Lenient);
 
 // Reads and parses a whole file of at most InputFile::kAssetBytes; a file that cannot be read
 // gives "cannot read file: <why>" at line 0.

@@ -1,31 +1,26 @@
-// Which web links the game may hand to the system's opener, and how. The opener is another
-// program that interprets its argument, so only a narrow, plain form gets through; and it is
-// handed nothing else of the game: its standard streams are /dev/null and every other file
-// the game has open (the log, the journal, the store) is closed in it.
+// Which web links the game may hand to the system's opener, and how. SDL_OpenURL hands the
+// link to the platform's browser (xdg-open here, the system's intent on a phone); that opener
+// interprets its argument, so only a narrow, plain form gets through. It inherits no file the
+// game has open (the log, the journal, the store): every descriptor past the standard streams
+// is made close-on-exec before the hand-over.
+#include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
-#include <system_error>
+#include <cstdlib>
+#include <string>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 
-extern char** environ;
-
 namespace engine::Platform {
 namespace {
 
-constexpr const char* kDefaultOpener = "xdg-open";
-
 struct Links {
     bool external = false;
-    std::string opener = kDefaultOpener;
     std::vector<std::string> opened;
-    std::vector<pid_t> running;  // openers started and not yet reaped
 };
 
 Links& links() {
@@ -33,56 +28,24 @@ Links& links() {
     return l;
 }
 
-// Openers run on their own; collect the ones that have finished so none stays a zombie.
-void reapOpeners() {
-    std::erase_if(links().running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+// Libraries open files without close-on-exec; the browser gets none of them.
+void closeOnExecAll() {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return;
+    const int own = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end != '\0' || fd <= 2 || fd == own) continue;
+        const int flags = ::fcntl(int(fd), F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC)) ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
+    }
+    ::closedir(dir);
 }
 
-// The spawn's file actions: /dev/null as the three standard streams, everything above closed.
-struct CleanFiles {
-    posix_spawn_file_actions_t actions;
-    int error = 0;
-    CleanFiles() {
-        posix_spawn_file_actions_init(&actions);
-        for (int fd = 0; fd < 3 && error == 0; ++fd)
-            error = posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-        if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-#endif
-    }
-    ~CleanFiles() { posix_spawn_file_actions_destroy(&actions); }
-};
-
-// Signals as a fresh program has them, whatever this process blocks or ignores.
-struct CleanSignals {
-    posix_spawnattr_t attr;
-    CleanSignals() {
-        posix_spawnattr_init(&attr);
-        sigset_t none, all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &all);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
-    ~CleanSignals() { posix_spawnattr_destroy(&attr); }
-};
-
 void launchOpener(const std::string& url) {
-    reapOpeners();
-    std::string program = links().opener;
-    std::string arg = url;
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    CleanFiles files;
-    CleanSignals signals;
-    pid_t pid = 0;
-    int err = files.error;
-    if (err == 0) err = ::posix_spawnp(&pid, program.c_str(), &files.actions, &signals.attr, argv, environ);
-    if (err != 0) {
-        Log::Error("Cannot open link " + url + ": " + std::error_code(err, std::generic_category()).message());
-        return;
-    }
-    links().running.push_back(pid);
+    closeOnExecAll();
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open link " + url + ": " + SDL_GetError());
 }
 
 bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -168,15 +131,5 @@ bool OpenURL(std::string_view url) {
 void SetExternalLinksEnabled(bool enabled) { links().external = enabled; }
 const std::vector<std::string>& OpenedLinks() { return links().opened; }
 void ClearOpenedLinks() { links().opened.clear(); }
-
-void SetLinkOpener(std::string program) { links().opener = program.empty() ? kDefaultOpener : std::move(program); }
-
-void WaitForLinkOpeners() {
-    for (pid_t pid : links().running) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-    links().running.clear();
-}
 
 }  // namespace engine::Platform

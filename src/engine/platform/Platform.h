@@ -24,12 +24,6 @@ std::string LinkProblem(std::string_view url);
 void SetExternalLinksEnabled(bool enabled);
 const std::vector<std::string>& OpenedLinks();
 void ClearOpenedLinks();
-// The program a link is handed to as its one argument: xdg-open, or (tests) a program of
-// one's own; empty goes back to xdg-open. It gets /dev/null as its standard streams and no
-// other open file of the game.
-void SetLinkOpener(std::string program);
-// Waits until every opener started has ended (tests; the game never waits for one).
-void WaitForLinkOpeners();
 
 // The frame loop ends the run once a quit was requested.
 void Quit();

@@ -1,8 +1,7 @@
 #pragma once
-// PNG files without outside libraries: the writer stores the pixels in uncompressed deflate
-// blocks (screenshots need to be right, not small); the reader takes the files our tools and
-// image editors write (8-bit grey, grey+alpha, RGB, RGBA and palette; 16-bit is narrowed;
-// not interlaced).
+// PNG files through libspng: the writer compresses (zlib level 6, rows unfiltered); the
+// reader takes any standard PNG (every colour type and bit depth, palettes with transparency,
+// interlaced) and gives 8-bit RGBA, 16-bit samples narrowed to their high byte.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,17 +21,11 @@ struct Image {
 inline constexpr std::size_t kMaxPixels = std::size_t(4096) * 4096;  // 64 MiB of RGBA
 inline constexpr uint32_t kMaxSide = 16384;
 
-// `pixels` holds rows top first, `channels` (3 or 4) bytes per pixel.
-std::string Encode(const uint8_t* pixels, int width, int height, int channels);
-// False with a reason for anything that is not a PNG this reader understands, or a picture
-// of more than `maxPixels` pixels.
+// `pixels` holds rows top first, `channels` (3 or 4) bytes per pixel. Empty with a reason in
+// `error` when the picture cannot be written (no pixels, a bad size or channel count).
+std::string Encode(const uint8_t* pixels, int width, int height, int channels, std::string* error = nullptr);
+// False with a reason for anything that is not a readable PNG, or a picture of more than
+// `maxPixels` pixels; `out` is then empty.
 bool Decode(std::string_view bytes, Image& out, std::string* error, std::size_t maxPixels = kMaxPixels);
-
-// The zlib stream reader (exposed for tests); a stream that unpacks to more than `maxBytes`
-// is refused.
-inline constexpr std::size_t kMaxInflated = std::size_t(256) << 20;
-bool Inflate(std::string_view zlibStream, std::vector<uint8_t>& out, std::string* error,
-             std::size_t maxBytes = kMaxInflated);
-uint32_t Crc32(const uint8_t* data, std::size_t size, uint32_t crc = 0);
 
 }  // namespace engine::Png

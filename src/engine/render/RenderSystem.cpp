@@ -889,7 +889,10 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
             dst[x * 3 + 2] = src[x * 4 + 2];
         }
     }
-    if (!Files::WriteAtomic(path, Png::Encode(rgb.data(), w, h, 3))) return fail("cannot write the file");
+    std::string why;
+    const std::string png = Png::Encode(rgb.data(), w, h, 3, &why);
+    if (png.empty()) return fail(why);
+    if (!Files::WriteAtomic(path, png)) return fail("cannot write the file");
     Log::Info("Screenshot written to " + path);
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <mutex>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/services/ServiceLoop.h"
 #include "engine/services/ServiceSettings.h"
@@ -67,28 +67,28 @@ void AnalyticsJournal::Record(std::string_view service, std::string_view event,
                               const std::vector<std::pair<std::string, int>>* intParams,
                               const std::vector<std::pair<std::string, std::string>>* textParams) {
     AnalyticsEvent entry{std::string(service), std::string(event), {}};
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    json::Value params = json::Value::Object();
     if (intParams)
         for (const auto& [key, value] : *intParams) {
             entry.params.emplace_back(key, std::to_string(value));
-            params[key] = value;
+            params.set(key, value);
         }
     if (textParams)
         for (const auto& [key, value] : *textParams) {
             entry.params.emplace_back(key, value);
-            params[key] = value;
+            params.set(key, value);
         }
 
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) {
-        nlohmann::ordered_json line;
-        line["service"] = entry.service;
-        line["event"] = entry.event;
-        line["params"] = std::move(params);
-        line["frame"] = s.frame;
-        // Names come from game code and remote settings; bad UTF-8 is replaced, never fatal.
-        const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        json::Value line = json::Value::Object();
+        line.set("service", entry.service);
+        line.set("event", entry.event);
+        line.set("params", std::move(params));
+        line.set("frame", s.frame);
+        // Names come from game code and remote settings; the writer replaces bad UTF-8.
+        const std::string text = json::Write(line);
         if (std::fprintf(s.file, "%s\n", text.c_str()) < 0 || std::fflush(s.file) != 0)
             Log::Error("Cannot write analytics journal " + s.path);
     }
