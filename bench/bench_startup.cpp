@@ -36,8 +36,11 @@ std::string DataDir() {
 
 double limitSeconds = 0.0;  // mean of the limit's runs, for the gallery's ratio
 
-// The same window and context the game asks for, one cleared frame, presented.
-bool EmptyWindowFrame(std::string& why) {
+// The same window and context the game asks for, one cleared frame, presented. `seconds`
+// ends at the present: the teardown after it is left out, as the game's figures leave out
+// its shutdown.
+bool EmptyWindowFrame(std::string& why, double& seconds) {
+    const auto t0 = Clock::now();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
@@ -70,6 +73,7 @@ bool EmptyWindowFrame(std::string& why) {
             clearColor(0.2f, 0.3f, 0.5f, 1.0f);
             clear(0x00004000u | 0x00000100u);  // colour and depth
             SDL_GL_SwapWindow(window);
+            seconds = Seconds(t0, Clock::now());
         }
     }
     if (!ok) why = SDL_GetError();
@@ -86,13 +90,12 @@ void BM_EmptyWindowFirstFrame(benchmark::State& state) {
     }
     double total = 0.0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
         std::string why;
-        if (!EmptyWindowFrame(why)) {
+        double s = 0.0;
+        if (!EmptyWindowFrame(why, s)) {
             state.SkipWithError(("no window: " + why).c_str());
             return;
         }
-        const double s = Seconds(t0, Clock::now());
         total += s;
         state.SetIterationTime(s);
     }
