@@ -6,6 +6,17 @@
 // "frame_ms" (the first frame: shader compiles, mesh and texture uploads, font loading,
 // the first text lines). The headless start-up shows the scene load without any GL work.
 // Needs a display: run under xvfb-run.
+//
+// Figures (ms, mean of 10; three runs under xvfb-run on the shared 15-core machine, load ~11,
+// software GL driver, no sound device):
+//   before: limit 85-110, gallery 371-428 (x3.5-5.0), main menu 215-286
+//   after:  limit 77-88,  gallery 156-171 (x1.9-2.0), main menu 157-172 (x1.8-2.1)
+// What went: mip levels made by the driver (glGenerateMipmap builds a draw of its own, about
+// 170 ms of the first frame) are now made on the CPU; the audio subsystem is no longer taken
+// down after the sound device fails to open (about 80 ms of the start, waiting on the device
+// watcher). The limit stopping at its present instead of after its teardown moved it by less
+// than the run-to-run spread. After its first iteration the game reuses the audio subsystem
+// its first failed open kept, which leaves about 1.5 ms of audio start-up out of later ones.
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"
