@@ -89,31 +89,33 @@ TEST_F(TextureTest, TexturesMadeInCodeAndTheParticleDot) {
 }
 
 TEST(TextureMipLevels, EachLevelHalvesTheSizeAndAveragesItsBlocks) {
-    struct Case {
-        const char* what;
+    struct Picture {
         int width, height;
         std::vector<uint8_t> rgba;
-        int halfWidth, halfHeight;
-        std::vector<uint8_t> half;
     };
-    const Case cases[] = {
-        {"2x2 to its mean, alpha as well, rounded", 2, 2, {0, 10, 255, 255, 255, 11, 0, 0, 0, 10, 255, 255, 255, 10, 0, 1},
-         1, 1, {128, 10, 128, 128}},
-        {"4x1 keeps one row", 4, 1, {0, 0, 0, 0, 100, 100, 100, 100, 200, 200, 200, 200, 255, 255, 255, 255},
-         2, 1, {50, 50, 50, 50, 228, 228, 228, 228}},
-        {"1x2 keeps one column", 1, 2, {10, 20, 30, 40, 30, 40, 50, 60}, 1, 1, {20, 30, 40, 50}},
-        {"3x3 leaves out the odd last row and column", 3, 3,
-         {4, 4, 4, 4, 8, 8, 8, 8, 255, 255, 255, 255,
-          4, 4, 4, 4, 8, 8, 8, 8, 255, 255, 255, 255,
-          255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255},
-         1, 1, {6, 6, 6, 6}},
-        {"1x1 stays itself", 1, 1, {1, 2, 3, 4}, 1, 1, {1, 2, 3, 4}},
+    // 3x3: 4, 8 in the top two rows, then white down the last row and column.
+    const std::vector<uint8_t> quarters = {4,   4,   4,   4,   8,   8,   8,   8,   255, 255, 255, 255,
+                                           4,   4,   4,   4,   8,   8,   8,   8,   255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const struct {
+        const char* what;
+        Picture in, half;
+    } cases[] = {
+        {"2x2 to its mean, alpha as well, rounded",
+         {2, 2, {0, 10, 255, 255, 255, 11, 0, 0, 0, 10, 255, 255, 255, 10, 0, 1}},
+         {1, 1, {128, 10, 128, 128}}},
+        {"4x1 keeps one row",
+         {4, 1, {0, 0, 0, 0, 100, 100, 100, 100, 200, 200, 200, 200, 255, 255, 255, 255}},
+         {2, 1, {50, 50, 50, 50, 228, 228, 228, 228}}},
+        {"1x2 keeps one column", {1, 2, {10, 20, 30, 40, 30, 40, 50, 60}}, {1, 1, {20, 30, 40, 50}}},
+        {"3x3 leaves out the odd last row and column", {3, 3, quarters}, {1, 1, {6, 6, 6, 6}}},
+        {"1x1 stays itself", {1, 1, {1, 2, 3, 4}}, {1, 1, {1, 2, 3, 4}}},
     };
-    for (const Case& c : cases) {
-        ASSERT_EQ(c.rgba.size(), std::size_t(c.width * c.height * 4)) << c.what;
-        const std::vector<uint8_t> half = Texture::HalfSize(c.width, c.height, c.rgba.data());
-        ASSERT_EQ(half.size(), std::size_t(c.halfWidth * c.halfHeight * 4)) << c.what;
-        EXPECT_EQ(half, c.half) << c.what;
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.in.rgba.size(), std::size_t(c.in.width * c.in.height * 4)) << c.what;
+        const std::vector<uint8_t> half = Texture::HalfSize(c.in.width, c.in.height, c.in.rgba.data());
+        ASSERT_EQ(half.size(), std::size_t(c.half.width * c.half.height * 4)) << c.what;
+        EXPECT_EQ(half, c.half.rgba) << c.what;
     }
     // A checker of black and white fades to an even grey by the 1x1 level.
     std::vector<uint8_t> level(8 * 4 * 4);

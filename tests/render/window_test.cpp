@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <utility>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
