@@ -6,6 +6,17 @@
 // "frame_ms" (the first frame: shader compiles, mesh and texture uploads, font loading,
 // the first text lines). The headless start-up shows the scene load without any GL work.
 // Needs a display: run under xvfb-run.
+//
+// Figures (ms, mean of 10; three runs under xvfb-run on the shared 15-core machine, load ~11,
+// software GL driver, no sound device):
+//   before: limit 85-110, gallery 371-428 (x3.5-5.0), main menu 215-286
+//   after:  limit 77-88,  gallery 156-171 (x1.9-2.0), main menu 157-172 (x1.8-2.1)
+// What went: mip levels made by the driver (glGenerateMipmap builds a draw of its own, about
+// 170 ms of the first frame) are now made on the CPU; the audio subsystem is no longer taken
+// down after the sound device fails to open (about 80 ms of the start, waiting on the device
+// watcher). The limit stopping at its present instead of after its teardown moved it by less
+// than the run-to-run spread. After its first iteration the game reuses the audio subsystem
+// its first failed open kept, which leaves about 1.5 ms of audio start-up out of later ones.
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"
@@ -36,8 +47,11 @@ std::string DataDir() {
 
 double limitSeconds = 0.0;  // mean of the limit's runs, for the gallery's ratio
 
-// The same window and context the game asks for, one cleared frame, presented.
-bool EmptyWindowFrame(std::string& why) {
+// The same window and context the game asks for, one cleared frame, presented. `seconds`
+// ends at the present: the teardown after it is left out, as the game's figures leave out
+// its shutdown.
+bool EmptyWindowFrame(std::string& why, double& seconds) {
+    const auto t0 = Clock::now();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
@@ -70,6 +84,7 @@ bool EmptyWindowFrame(std::string& why) {
             clearColor(0.2f, 0.3f, 0.5f, 1.0f);
             clear(0x00004000u | 0x00000100u);  // colour and depth
             SDL_GL_SwapWindow(window);
+            seconds = Seconds(t0, Clock::now());
         }
     }
     if (!ok) why = SDL_GetError();
@@ -86,13 +101,12 @@ void BM_EmptyWindowFirstFrame(benchmark::State& state) {
     }
     double total = 0.0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
         std::string why;
-        if (!EmptyWindowFrame(why)) {
+        double s = 0.0;
+        if (!EmptyWindowFrame(why, s)) {
             state.SkipWithError(("no window: " + why).c_str());
             return;
         }
-        const double s = Seconds(t0, Clock::now());
         total += s;
         state.SetIterationTime(s);
     }

@@ -242,4 +242,37 @@ TEST_F(MixerTest, OnlyOneDeviceAtATime) {
     EXPECT_EQ(why, "the audio device is already open");
 }
 
+// SDL's disk driver stands in for a machine whose sound device cannot be opened: its output
+// file lies in a folder that does not exist.
+TEST(MixerDeviceFailure, AFailedOpenKeepsTheSubsystemForTheRunAndARetryReusesIt) {
+    TempDir dir;
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", (dir.path + "/missing/out.raw").c_str(), 1);
+    SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string why;
+        EXPECT_EQ(MixerAudioBackend::Open(4, &why), nullptr) << attempt;
+        EXPECT_EQ(why.rfind("cannot open the audio device", 0), 0u) << why;
+        // Not taken down (that waits on the driver's device watcher), nor counted twice.
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << attempt;
+    }
+    // A later open that works takes over the one reference and gives it back when closed.
+    SDL_setenv("SDL_DISKAUDIOFILE", (dir.path + "/out.raw").c_str(), 1);
+    std::string why;
+    auto mixer = MixerAudioBackend::Open(4, &why);
+    ASSERT_NE(mixer, nullptr) << why;
+    mixer.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    // Taken down by someone else meanwhile, the subsystem is brought up again.
+    SDL_setenv("SDL_DISKAUDIOFILE", (dir.path + "/missing/out.raw").c_str(), 1);
+    EXPECT_EQ(MixerAudioBackend::Open(4, &why), nullptr);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    mixer = MixerAudioBackend::Open(4, &why);
+    EXPECT_NE(mixer, nullptr) << why;
+    mixer.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 // and the numbered colour-correction looks the scenes rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -84,6 +86,48 @@ TEST_F(TextureTest, TexturesMadeInCodeAndTheParticleDot) {
     const auto alpha = [&](int x, int y) { return dot->pixels()[(std::size_t(y) * dot->width() + x) * 4 + 3]; };
     EXPECT_GT(alpha(16, 16), 200);  // solid middle
     EXPECT_EQ(alpha(0, 0), 0);      // clear corners
+}
+
+TEST(TextureMipLevels, EachLevelHalvesTheSizeAndAveragesItsBlocks) {
+    struct Picture {
+        int width, height;
+        std::vector<uint8_t> rgba;
+    };
+    // 3x3: 4, 8 in the top two rows, then white down the last row and column.
+    const std::vector<uint8_t> quarters = {4,   4,   4,   4,   8,   8,   8,   8,   255, 255, 255, 255,
+                                           4,   4,   4,   4,   8,   8,   8,   8,   255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const struct {
+        const char* what;
+        Picture in, half;
+    } cases[] = {
+        {"2x2 to its mean, alpha as well, rounded",
+         {2, 2, {0, 10, 255, 255, 255, 11, 0, 0, 0, 10, 255, 255, 255, 10, 0, 1}},
+         {1, 1, {128, 10, 128, 128}}},
+        {"4x1 keeps one row",
+         {4, 1, {0, 0, 0, 0, 100, 100, 100, 100, 200, 200, 200, 200, 255, 255, 255, 255}},
+         {2, 1, {50, 50, 50, 50, 228, 228, 228, 228}}},
+        {"1x2 keeps one column", {1, 2, {10, 20, 30, 40, 30, 40, 50, 60}}, {1, 1, {20, 30, 40, 50}}},
+        {"3x3 leaves out the odd last row and column", {3, 3, quarters}, {1, 1, {6, 6, 6, 6}}},
+        {"1x1 stays itself", {1, 1, {1, 2, 3, 4}}, {1, 1, {1, 2, 3, 4}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.in.rgba.size(), std::size_t(c.in.width * c.in.height * 4)) << c.what;
+        const std::vector<uint8_t> half = Texture::HalfSize(c.in.width, c.in.height, c.in.rgba.data());
+        ASSERT_EQ(half.size(), std::size_t(c.half.width * c.half.height * 4)) << c.what;
+        EXPECT_EQ(half, c.half.rgba) << c.what;
+    }
+    // A checker of black and white fades to an even grey by the 1x1 level.
+    std::vector<uint8_t> level(8 * 4 * 4);
+    for (int i = 0; i < 32; ++i)
+        for (int k = 0; k < 4; ++k) level[std::size_t(i) * 4 + k] = ((i % 8 + i / 8) % 2) ? 255 : (k == 3 ? 255 : 0);
+    int w = 8, h = 4;
+    while (w > 1 || h > 1) {
+        level = Texture::HalfSize(w, h, level.data());
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    EXPECT_EQ(level, (std::vector<uint8_t>{128, 128, 128, 255}));
 }
 
 TEST(MaterialProperties, ShaderPropertyNamesReachTheFields) {

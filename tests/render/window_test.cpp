@@ -9,6 +9,7 @@
 #include <utility>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
@@ -297,6 +298,34 @@ TEST_F(WindowRender, TexturesShowTheRightWayUpWithOffsetAndTiling) {
     img = Shot("render_texture_tiled.png");
     EXPECT_TRUE(near(At(img, 560, 200), 0, 255, 0));
     EXPECT_TRUE(near(At(img, 720, 200), 255, 0, 0));
+}
+
+TEST_F(WindowRender, AShrunkTextureDrawsTheMeanOfItsTexels) {
+    // An 8x8 red and blue checker tiled 512 times across a quad: several texels fall in each
+    // screen pixel, so only the smaller levels, all purple, are sampled. A missing level would
+    // leave the texture incomplete (black); no levels at all would show red and blue speckles.
+    std::vector<uint8_t> px(8 * 8 * 4);
+    for (int i = 0; i < 64; ++i) {
+        const bool red = (i % 8 + i / 8) % 2 == 0;
+        px[std::size_t(i) * 4 + 0] = red ? 255 : 0;
+        px[std::size_t(i) * 4 + 2] = red ? 0 : 255;
+        px[std::size_t(i) * 4 + 3] = 255;
+    }
+    Texture::Register("FineChecker", 8, 8, std::move(px));
+    auto* mr = Prim("Quad", {0, 0, 2}, {4, 4, 1}, Color::white)->GetComponent<MeshRenderer>();
+    mr->material.mainTexture = "FineChecker";
+    mr->material.unlit = true;
+    mr->material.SetTextureScale("_MainTex", {512, 512});
+    auto* cam = (new GameObject("Cam"))->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    Frames(1);
+    const Png::Image img = Shot("render_texture_shrunk.png");
+    for (const auto& [x, y] : {std::pair{480, 200}, {640, 360}, {800, 520}, {641, 361}, {500, 500}}) {
+        const Rgb c = At(img, x, y);
+        EXPECT_NEAR(c.r, 128, 12) << x << "," << y;
+        EXPECT_NEAR(c.g, 0, 12) << x << "," << y;
+        EXPECT_NEAR(c.b, 128, 12) << x << "," << y;
+    }
 }
 
 TEST_F(WindowRender, FullScreenSwitchFollowsScreenFullScreen) {

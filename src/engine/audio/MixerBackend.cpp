@@ -17,6 +17,9 @@ namespace engine {
 namespace {
 
 bool gOpen = false;  // SDL_mixer has one device per process
+// After a failed device open the audio subsystem stays up for the run: taking it down there
+// waits out the device watcher's polling sleep (about 100 ms with ALSA) for nothing.
+bool gKeptAfterFailure = false;
 
 // Beyond these a resampled copy gets huge or the sound turns to noise.
 constexpr float kMinPitch = 0.25f;
@@ -81,13 +84,16 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int channels, std::st
     if (gOpen) return fail("the audio device is already open");
     if (channels < 1) return fail("at least one channel is needed");
     QuietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio subsystem: ") + SDL_GetError());
+    const bool kept = gKeptAfterFailure && SDL_WasInit(SDL_INIT_AUDIO);
+    gKeptAfterFailure = false;
+    if (!kept && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return fail(std::string("no audio subsystem: ") + SDL_GetError());
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Info(std::string("Audio: no OGG decoder (") + Mix_GetError() + "); WAV only");
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         std::string why = std::string("cannot open the audio device: ") + Mix_GetError();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        gKeptAfterFailure = true;
         return fail(why);
     }
     int rate = 0, deviceChannels = 0;

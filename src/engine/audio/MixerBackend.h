@@ -26,6 +26,7 @@ public:
 
     // Opens the default audio device (SDL's audio subsystem and SDL_mixer) with that many
     // channels. Null, with the reason in *error, when there is no device or one is already open.
+    // After a failed device open the audio subsystem stays up for the run; a retry reuses it.
     static std::unique_ptr<MixerAudioBackend> Open(int channels, std::string* error);
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;

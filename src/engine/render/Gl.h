@@ -28,7 +28,6 @@ namespace engine::gl {
     X(void, ActiveTexture, (GLenum))                                                        \
     X(void, TexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)) \
     X(void, TexParameteri, (GLenum, GLenum, GLint))                                         \
-    X(void, GenerateMipmap, (GLenum))                                                       \
     X(void, GenBuffers, (GLsizei, GLuint*))                                                 \
     X(void, DeleteBuffers, (GLsizei, const GLuint*))                                        \
     X(void, BindBuffer, (GLenum, GLuint))                                                   \

@@ -9,7 +9,6 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/InputFile.h"
 #include "engine/platform/Log.h"
-#include "engine/render/DriverAllocations.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Png.h"
 
@@ -144,6 +143,22 @@ void Texture::SetDirectory(std::string dir) {
     ClearCache();
 }
 
+std::vector<uint8_t> Texture::HalfSize(int width, int height, const uint8_t* rgba) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> out(std::size_t(w) * std::size_t(h) * 4);
+    const auto at = [&](int x, int y) { return rgba + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4; };
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            const uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+            uint8_t* o = out.data() + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+            for (int i = 0; i < 4; ++i) o[i] = uint8_t((a[i] + b[i] + c[i] + d[i] + 2) / 4);
+        }
+    }
+    return out;
+}
+
 std::string Texture::Directory() { return cache().dir.empty() ? DefaultDirectory() : cache().dir; }
 
 unsigned Texture::BindId() const {
@@ -167,10 +182,16 @@ unsigned Texture::BindId() const {
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
         if (mipmaps) {
-            // The software driver makes the smaller levels with a draw of its own, building
-            // code for it the first time.
-            detail::DriverAllocations mipmapDraw;
-            gl::GenerateMipmap(GL_TEXTURE_2D);
+            // Made here rather than with glGenerateMipmap: the software driver builds a draw of
+            // its own for that, which costs tens of milliseconds for each new texture size.
+            std::vector<uint8_t> level = std::move(flipped);
+            int w = width_, h = height_;
+            for (GLint n = 1; w > 1 || h > 1; ++n) {
+                level = HalfSize(w, h, level.data());
+                w = std::max(1, w / 2);
+                h = std::max(1, h / 2);
+                gl::TexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            }
         }
         uploadedMipmaps_ = mipmaps;
         dirty_ = false;

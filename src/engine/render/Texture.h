@@ -57,6 +57,9 @@ public:
     static std::string Directory();
     // Why a name is refused (absolute paths, "..", odd characters), or empty when it is fine.
     static std::string NameProblem(std::string_view name);
+    // The next smaller mip level of an RGBA picture: max(1, size / 2) each way, each texel the
+    // rounded mean of the 2x2 block below it (an odd last row or column is left out).
+    static std::vector<uint8_t> HalfSize(int width, int height, const uint8_t* rgba);
 
     // OpenGL texture name, uploading the pixels first if needed (needs a current context).
     unsigned BindId() const;
