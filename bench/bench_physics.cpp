@@ -1,18 +1,21 @@
 // Physics: ray casts through our API beside Bullet's own tests on the same world and rays,
-// copying a template of static colliders many times at one spot, the first physics step after
-// such a copy beside the next step, and one step with agents, bodies and static colliders.
+// copying a template of static colliders many times at one spot beside Bullet's own objects of
+// the same shapes, the first physics step after such a copy beside the next step, and one step
+// with agents, bodies and static colliders.
 //
 // Figures (release, a shared machine). The ray casts run over 300 boxes turned every way in a
 // 60 m cube, 60 m rays from points outside every box: nearest hit 1.26 M rays/s beside
-// Bullet's 0.76 M (0.60 of its time), every hit 1.25 M beside 0.73 M. The first step after the
-// copies 27 us beside 20 us for the next one (100 rounds); the program runs 5 s. Before, the
-// rays ran over boxes in a 3 m slab, 200 m long, 8% of them from inside a box (0.37 of
-// Bullet's time; every-hit casts had no limit beside them), and the first step's case copied
-// and destroyed the template untimed for as many rounds as its 24 us step needed (28,893):
-// the program ran 192 s.
+// Bullet's 0.76 M (0.60 of its time), every hit 1.25 M beside 0.73 M. The 200 copies 3.9 ms
+// beside 2.5 ms for Bullet's own objects of the same shapes entered at the same spots (1.5x).
+// The first step after the copies 20-27 us beside 17-20 us for the next one (100 rounds); the
+// program runs 5 s. Before, the rays ran over boxes in a 3 m slab, 200 m long, 8% of them
+// from inside a box (0.37 of Bullet's time), every-hit casts and the copies had no limit
+// beside them, and the first step's case copied and destroyed the template untimed for as
+// many rounds as its 24 us step needed (28,893): the program ran 192 s.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -209,22 +212,71 @@ GameObject* StaticTemplate() {
     return root;
 }
 
+// The limit beside the copies: Bullet's own objects for the same 1400 shapes, each with a shape
+// of its own, entered into the same world at the same spots.
+struct BulletCopies {
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+void AddBulletCopies(BulletCopies& c, int count) {
+    btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
+    for (int k = 0; k < count; ++k) {
+        auto add = [&](btCollisionShape* shape, btVector3 at) {
+            c.shapes.emplace_back(shape);
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shape);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            c.objects.push_back(std::move(o));
+        };
+        add(new btBoxShape({2, 0.5f, 0.5f}), {0, 0, 0});
+        for (int i = 0; i < 6; ++i) {
+            const btVector3 at(float(i) * 0.3f - 0.75f, 0.5f, 0);
+            if (i % 2) add(new btSphereShape(0.5f), at);
+            else add(new btBoxShape({0.5f, 0.5f, 0.5f}), at);
+        }
+    }
+}
+
+void RemoveBulletCopies(BulletCopies& c) {
+    btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
+    for (auto& o : c.objects) world.removeCollisionObject(o.get());
+    c.objects.clear();
+    c.shapes.clear();
+}
+
 void BM_SpawnTemplateOf7StaticColliders200AtOneSpot(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     Fresh();
     Floor();
     GameObject* tmpl = StaticTemplate();
     std::vector<GameObject*> copies(200);
+    BulletCopies plain;
+    double ours = 0, limit = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         for (GameObject*& c : copies) c = Object::Instantiate(tmpl, {0, 0, 0}, Quaternion::identity);
         Physics::SyncTransforms();  // every collider is in Bullet's world from here
-        state.PauseTiming();
+        const auto t1 = Clock::now();
         for (GameObject* c : copies) Object::DestroyImmediate(c);
         World::Get().Frame(0.02);
-        state.ResumeTiming();
+        const auto t2 = Clock::now();
+        AddBulletCopies(plain, int(copies.size()));
+        const auto t3 = Clock::now();
+        RemoveBulletCopies(plain);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        limit += std::chrono::duration<double>(t3 - t2).count();
     }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["limit_bullet_objects_ms"] = limit / n * 1e3;
+    state.counters["ratio"] = limit > 0 ? ours / limit : 0.0;
     World::Reset();
 }
-BENCHMARK(BM_SpawnTemplateOf7StaticColliders200AtOneSpot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpawnTemplateOf7StaticColliders200AtOneSpot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The step right after that spawn, beside its limit: the next step of the same world, whose
 // pairs are known. The overlapping statics must not cost pair tests. Each first step needs
