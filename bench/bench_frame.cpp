@@ -46,7 +46,8 @@ namespace {
 
 // The limit: the plainest loop doing the same work, virtual Update calls on heap objects of one
 // mover type, each object moved once. The compiler sees that one type and runs the body in
-// place of the call (so does any loop of this kind); the world's frame, over many types, cannot.
+// place of the call, as for any such loop over one known type; the world's frame, over many
+// types, cannot.
 struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void Update() = 0;
