@@ -36,6 +36,9 @@
 // one of each again after a static change, some 55 ms of Recast per play. Cells of 0.9 m
 // instead of the body's 0.3 m cost as much (wider tiles, more of them dropped by a change),
 // and the whole 400 m ground built at load would be some 430 tiles. Hence the scenes' choice.
+// The figures above count the program's start as game time. Timed apart (start_ms beside
+// play_ms) and counting the play only, in one run: City 509x (start 15 ms, play 40 ms; 367x
+// with the start), Forest 1308x (start 8 ms, play 8 ms; 664x with the start).
 #include <benchmark/benchmark.h>
 
 #include <sstream>

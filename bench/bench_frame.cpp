@@ -1,6 +1,12 @@
-// One frame of the world with 10,000 moving scripts, beside the plainest loop doing the same
-// work: virtual Update calls on heap objects. The ratio shows what the frame costs; a third
-// loop, laid out in memory as the world is, tells the loop's own cost from the memory's.
+// One frame of the world with 10,000 moving scripts, beside the limit: the plainest loop doing
+// the same work, a virtual Update on each of 10,000 heap objects of one type moving its
+// position once. Two loops between them tell what the frame adds: the same movers with real
+// virtual calls, and those laid out in memory as the world's objects are.
+//
+// Figures (release, one run of BM_FrameOverPlainLoop on a shared machine): frame 40 us, limit
+// 14 us, ratio 2.8x; real calls 22 us, world layout 47 us. Before, the baseline was the loop
+// with real calls (a call and return per object on top of the limit's work): frame 38 us
+// beside 22 us, printed as 1.8x.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,6 +44,10 @@ void BenchMover::Reflect(TypeBuilder<BenchMover>& t) {
 
 namespace {
 
+// The limit: the plainest loop doing the same work, virtual Update calls on heap objects of one
+// mover type, each object moved once. The compiler sees that one type and runs the body in
+// place of the call, as for any such loop over one known type; the world's frame, over many
+// types, cannot.
 struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void Update() = 0;
@@ -49,17 +59,28 @@ struct PlainMover final : PlainBase {
     void Update() override { position = position + velocity * Time::deltaTime; }
 };
 
-// The plain loop again, but laid out in memory as the world's objects are: each mover reaches
-// a separately allocated transform, with an object record and small buffers in between.
-// With two mover types the compiler cannot guess the target either, so both plain loops make
-// real virtual calls, as the world's loop does.
+// Two steps from the limit towards the world. The same movers with real virtual calls: with
+// two mover types on this base the compiler cannot guess the target, as in the world's loop.
+struct CalledBase {
+    virtual ~CalledBase() = default;
+    virtual void Update() = 0;
+};
+
+struct CalledMover final : CalledBase {
+    Vector3 position;
+    Vector3 velocity{1.0f, 0.0f, 0.5f};
+    void Update() override { position = position + velocity * Time::deltaTime; }
+};
+
+// And the called loop laid out in memory as the world's objects are: each mover reaches a
+// separately allocated transform, with an object record and small buffers in between.
 struct SpreadTransform {
     char header[80];  // what a component carries before its own fields
     Vector3 position;
     char rest[100];
 };
 
-struct SpreadMover final : PlainBase {
+struct SpreadMover final : CalledBase {
     char header[72];
     SpreadTransform* transform = nullptr;
     Vector3 velocity{1.0f, 0.0f, 0.5f};
@@ -67,7 +88,7 @@ struct SpreadMover final : PlainBase {
 };
 
 struct SpreadWorld {
-    std::vector<std::unique_ptr<PlainBase>> movers;
+    std::vector<std::unique_ptr<CalledBase>> movers;
     std::vector<std::unique_ptr<SpreadTransform>> transforms;
     std::vector<std::unique_ptr<char[]>> records;
 };
@@ -97,18 +118,20 @@ void BuildWorld() {
     World::Get().Frame(kFrame);  // every Start done
 }
 
-std::vector<std::unique_ptr<PlainBase>> BuildPlain() {
-    std::vector<std::unique_ptr<PlainBase>> list;
+template <class Base, class Mover>
+std::vector<std::unique_ptr<Base>> BuildPlain() {
+    std::vector<std::unique_ptr<Base>> list;
     list.reserve(kCount);
     for (int i = 0; i < kCount; ++i) {
-        auto m = std::make_unique<PlainMover>();
+        auto m = std::make_unique<Mover>();
         m->position = {float(i), 0.0f, 0.0f};
         list.push_back(std::move(m));
     }
     return list;
 }
 
-void RunPlain(std::vector<std::unique_ptr<PlainBase>>& list) {
+template <class Base>
+void RunPlain(std::vector<std::unique_ptr<Base>>& list) {
     for (auto& m : list) m->Update();
     benchmark::ClobberMemory();
 }
@@ -122,7 +145,7 @@ void BM_WorldFrame(benchmark::State& state) {
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    auto list = BuildPlain();
+    auto list = BuildPlain<PlainBase, PlainMover>();
     Time::deltaTime = float(kFrame);
     for (auto _ : state) RunPlain(list);
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -137,14 +160,15 @@ void BM_PlainLoopWorldLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopWorldLayout)->Unit(benchmark::kMicrosecond);
 
-// All three side by side in one run, so the ratio compares like with like (same machine
-// state). The time shown is that of a whole batch; the counters give one pass of each.
+// All side by side in one run, so the ratio compares like with like (same machine state). The
+// time shown is that of a whole batch; the counters give one pass of each.
 void BM_FrameOverPlainLoop(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     BuildWorld();
-    auto list = BuildPlain();
+    auto list = BuildPlain<PlainBase, PlainMover>();
+    auto called = BuildPlain<CalledBase, CalledMover>();
     SpreadWorld spread = BuildSpread();
-    double frameSeconds = 0.0, plainSeconds = 0.0, spreadSeconds = 0.0;
+    double frameSeconds = 0.0, plainSeconds = 0.0, calledSeconds = 0.0, spreadSeconds = 0.0;
     auto seconds = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double>(b - a).count();
     };
@@ -156,17 +180,21 @@ void BM_FrameOverPlainLoop(benchmark::State& state) {
         const auto t1 = Clock::now();
         for (int i = 0; i < kBatch; ++i) RunPlain(list);
         const auto t2 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) RunPlain(spread.movers);
+        for (int i = 0; i < kBatch; ++i) RunPlain(called);
         const auto t3 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) RunPlain(spread.movers);
+        const auto t4 = Clock::now();
         frameSeconds += seconds(t0, t1);
         plainSeconds += seconds(t1, t2);
-        spreadSeconds += seconds(t2, t3);
+        calledSeconds += seconds(t2, t3);
+        spreadSeconds += seconds(t3, t4);
     }
     const double n = double(state.iterations()) * kBatch;
     state.counters["frame_us"] = frameSeconds / n * 1e6;
-    state.counters["plain_us"] = plainSeconds / n * 1e6;
+    state.counters["limit_us"] = plainSeconds / n * 1e6;
     state.counters["ratio"] = plainSeconds > 0.0 ? frameSeconds / plainSeconds : 0.0;
-    // The same work with the world's memory layout: what is left is the loop's own cost.
+    // What the frame's own loop adds to the limit: real calls, then the world's memory layout.
+    state.counters["called_us"] = calledSeconds / n * 1e6;
     state.counters["layout_us"] = spreadSeconds / n * 1e6;
     World::Reset();
 }

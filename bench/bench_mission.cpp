@@ -13,6 +13,10 @@
 // mission 1 960x (cpu 1020x), the campaign 795x (cpu 825x); before headless frames left
 // unheard renderers' culling to be asked for, mission 1 650x (cpu 690x), the campaign 550x
 // (cpu 565x).
+// The program's start-up (start_ms) is timed apart from the play (play_ms), and the rates
+// count the play only. In one run: mission 1 start 6.7 ms, play 37.7 ms, 971x (cpu 1023x),
+// where counting the start-up as game time made it 824x; the campaign start 5.4 ms, play
+// 608 ms, 538x (cpu 569x), 533x with the start-up.
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"

@@ -1,9 +1,21 @@
-// Physics: ray casts through our API beside Bullet's own rayTest on the same world, copying a
-// template of static colliders many times at one spot, and the cost of one physics step with
-// agents, bodies and static colliders.
+// Physics: ray casts through our API beside Bullet's own tests on the same world and rays,
+// copying a template of static colliders many times at one spot beside Bullet's own objects of
+// the same shapes, the first physics step after such a copy beside the next step, and one step
+// with agents, bodies and static colliders.
+//
+// Figures (release, a shared machine). The ray casts run over 300 boxes turned every way in a
+// 60 m cube, 60 m rays from points outside every box: nearest hit 1.26 M rays/s beside
+// Bullet's 0.76 M (0.60 of its time), every hit 1.25 M beside 0.73 M. The 200 copies 3.9 ms
+// beside 2.5 ms for Bullet's own objects of the same shapes entered at the same spots (1.5x).
+// The first step after the copies 20-27 us beside 17-20 us for the next one (100 rounds); the
+// program runs 5 s. Before, the rays ran over boxes in a 3 m slab, 200 m long, 8% of them
+// from inside a box (0.37 of Bullet's time), every-hit casts and the copies had no limit
+// beside them, and the first step's case copied and destroyed the template untimed for as
+// many rounds as its 24 us step needed (28,893): the program ran 192 s.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -51,21 +63,42 @@ void StaticBoxes(Lcg& rng, int count = 300) {
     }
 }
 
+// The ray-cast scene: 300 boxes, turned every way, filling a 60 m cube.
+constexpr float kHalf = 30.0f;
+
+void BoxesInCube(Lcg& rng, int count = 300) {
+    for (int i = 0; i < count; ++i) {
+        auto* go = new GameObject("Crate");
+        go->transform()->SetPosition({rng.Range(-kHalf, kHalf), rng.Range(-kHalf, kHalf), rng.Range(-kHalf, kHalf)});
+        go->transform()->SetEulerAngles({rng.Range(0, 360), rng.Range(0, 360), rng.Range(0, 360)});
+        go->AddComponent<BoxCollider>()->size = {rng.Range(0.5f, 4), rng.Range(0.5f, 4), rng.Range(0.5f, 4)};
+    }
+}
+
 struct RaySet {
     std::vector<Vector3> from, dir;
 };
 
+// Rays from points of the cube in every direction. A start inside a box is drawn again: ours
+// (like the engine the game was written for) reports no hit for such a ray and Bullet's test
+// may, so only rays both must answer alike are cast.
 RaySet Rays(Lcg& rng, int count) {
+    Physics::SyncTransforms();
     RaySet r;
-    for (int i = 0; i < count; ++i) {
-        r.from.push_back({rng.Range(-50, 50), rng.Range(0.2f, 3), rng.Range(-50, 50)});
-        r.dir.push_back(Vector3{rng.Range(-1, 1), rng.Range(-0.2f, 0.2f), rng.Range(-1, 1)}.normalized());
+    while (int(r.from.size()) < count) {
+        const Vector3 from{rng.Range(-kHalf, kHalf), rng.Range(-kHalf, kHalf), rng.Range(-kHalf, kHalf)};
+        Vector3 d{rng.Range(-1, 1), rng.Range(-1, 1), rng.Range(-1, 1)};
+        if (d.sqrMagnitude() > 1.0f || d.sqrMagnitude() < 1e-4f) continue;  // even over the sphere
+        if (Physics::CheckSphere(from, 1e-3f)) continue;
+        r.from.push_back(from);
+        r.dir.push_back(d.normalized());
     }
     return r;
 }
 
 constexpr int kRays = 100000;
-constexpr float kRayLength = 200.0f;
+// Across the cube, the length of a shot in the game's scenes.
+constexpr float kRayLength = 60.0f;
 
 int CastOurs(const RaySet& rays) {
     int hits = 0;
@@ -86,13 +119,14 @@ int CastBullet(const RaySet& rays) {
     return hits;
 }
 
-// Both in one run, timed back to back: rays per second of each and our share of Bullet's speed.
+// Both in one run over the same world and rays, timed back to back: rays per second of each
+// and our share of Bullet's speed. The hit counts are printed beside each other: they agree to
+// within 2% (a few hundred rays that graze a box).
 void BM_Raycast100k_OursBesideBullet(benchmark::State& state) {
     Fresh();
     Lcg rng;
-    StaticBoxes(rng);
+    BoxesInCube(rng);
     const RaySet rays = Rays(rng, kRays);
-    Physics::SyncTransforms();
     double ours = 0, bullet = 0;
     int hitsOurs = 0, hitsBullet = 0;
     for (auto _ : state) {
@@ -110,30 +144,55 @@ void BM_Raycast100k_OursBesideBullet(benchmark::State& state) {
     state.counters["ours_time_x_bullet"] = ours / bullet;
     state.counters["hits_ours"] = hitsOurs;
     state.counters["hits_bullet"] = hitsBullet;
-    // Bullet's test also reports rays that start inside a box; ours (like the engine the game
-    // was written for) does not. This counts them, to account for the difference in hits.
-    int inside = 0;
-    for (int i = 0; i < kRays; ++i) inside += Physics::CheckSphere(rays.from[i], 1e-3f);
-    state.counters["rays_from_inside"] = inside;
     World::Reset();
 }
 BENCHMARK(BM_Raycast100k_OursBesideBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RaycastAll100k(benchmark::State& state) {
+int CastAllOurs(const RaySet& rays) {
+    int hits = 0;
+    for (int i = 0; i < kRays; ++i) hits += int(Physics::RaycastAll(rays.from[i], rays.dir[i], kRayLength).size());
+    return hits;
+}
+
+int CastAllBullet(const RaySet& rays) {
+    btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
+    int hits = 0;
+    for (int i = 0; i < kRays; ++i) {
+        const btVector3 a = ToBt(rays.from[i]), b = ToBt(rays.from[i] + rays.dir[i] * kRayLength);
+        btCollisionWorld::AllHitsRayResultCallback cb(a, b);
+        world.rayTest(a, b, cb);
+        hits += cb.m_collisionObjects.size();
+    }
+    return hits;
+}
+
+// Every hit along each ray, ours (sorted by distance, one per collider) beside Bullet's
+// all-hits test (unsorted) over the same world and rays.
+void BM_RaycastAll100k_OursBesideBullet(benchmark::State& state) {
     Fresh();
     Lcg rng;
-    StaticBoxes(rng);
+    BoxesInCube(rng);
     const RaySet rays = Rays(rng, kRays);
-    Physics::SyncTransforms();
-    std::size_t hits = 0;
+    double ours = 0, bullet = 0;
+    int hitsOurs = 0, hitsBullet = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kRays; ++i) hits += Physics::RaycastAll(rays.from[i], rays.dir[i], kRayLength).size();
-        benchmark::DoNotOptimize(hits);
+        const auto t0 = std::chrono::steady_clock::now();
+        hitsOurs = CastAllOurs(rays);
+        const auto t1 = std::chrono::steady_clock::now();
+        hitsBullet = CastAllBullet(rays);
+        const auto t2 = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        bullet += std::chrono::duration<double>(t2 - t1).count();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kRays);
+    const double n = double(state.iterations()) * kRays;
+    state.counters["ours_Mrays_s"] = n / ours / 1e6;
+    state.counters["bullet_Mrays_s"] = n / bullet / 1e6;
+    state.counters["ours_time_x_bullet"] = ours / bullet;
+    state.counters["hits_ours"] = hitsOurs;
+    state.counters["hits_bullet"] = hitsBullet;
     World::Reset();
 }
-BENCHMARK(BM_RaycastAll100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RaycastAll100k_OursBesideBullet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A template carrying 7 static colliders, copied 200 times onto one spot: 1400 overlapping
 // static colliders join the world (the copies and their entry into Bullet are timed).
@@ -153,42 +212,105 @@ GameObject* StaticTemplate() {
     return root;
 }
 
+// The limit beside the copies: Bullet's own objects for the same 1400 shapes, each with a shape
+// of its own, entered into the same world at the same spots.
+struct BulletCopies {
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+void AddBulletCopies(BulletCopies& c, int count) {
+    btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
+    for (int k = 0; k < count; ++k) {
+        auto add = [&](btCollisionShape* shape, btVector3 at) {
+            c.shapes.emplace_back(shape);
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shape);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            c.objects.push_back(std::move(o));
+        };
+        add(new btBoxShape({2, 0.5f, 0.5f}), {0, 0, 0});
+        for (int i = 0; i < 6; ++i) {
+            const btVector3 at(float(i) * 0.3f - 0.75f, 0.5f, 0);
+            if (i % 2) add(new btSphereShape(0.5f), at);
+            else add(new btBoxShape({0.5f, 0.5f, 0.5f}), at);
+        }
+    }
+}
+
+void RemoveBulletCopies(BulletCopies& c) {
+    btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
+    for (auto& o : c.objects) world.removeCollisionObject(o.get());
+    c.objects.clear();
+    c.shapes.clear();
+}
+
 void BM_SpawnTemplateOf7StaticColliders200AtOneSpot(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     Fresh();
     Floor();
     GameObject* tmpl = StaticTemplate();
     std::vector<GameObject*> copies(200);
+    BulletCopies plain;
+    double ours = 0, limit = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         for (GameObject*& c : copies) c = Object::Instantiate(tmpl, {0, 0, 0}, Quaternion::identity);
         Physics::SyncTransforms();  // every collider is in Bullet's world from here
-        state.PauseTiming();
+        const auto t1 = Clock::now();
         for (GameObject* c : copies) Object::DestroyImmediate(c);
         World::Get().Frame(0.02);
-        state.ResumeTiming();
+        const auto t2 = Clock::now();
+        AddBulletCopies(plain, int(copies.size()));
+        const auto t3 = Clock::now();
+        RemoveBulletCopies(plain);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        limit += std::chrono::duration<double>(t3 - t2).count();
     }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["limit_bullet_objects_ms"] = limit / n * 1e3;
+    state.counters["ratio"] = limit > 0 ? ours / limit : 0.0;
     World::Reset();
 }
-BENCHMARK(BM_SpawnTemplateOf7StaticColliders200AtOneSpot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpawnTemplateOf7StaticColliders200AtOneSpot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
-// The step right after that spawn: the overlapping statics must not cost pair tests.
+// The step right after that spawn, beside its limit: the next step of the same world, whose
+// pairs are known. The overlapping statics must not cost pair tests. Each first step needs
+// 1400 new colliders, so the count of steps is fixed: the spawns, not the step, take the time.
 void BM_FirstStepAfterSpawning1400OverlappingStatics(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     Fresh();
     Floor();
     GameObject* tmpl = StaticTemplate();
     std::vector<GameObject*> copies(200);
+    double first = 0, next = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         for (GameObject*& c : copies) c = Object::Instantiate(tmpl, {0, 0, 0}, Quaternion::identity);
         Physics::SyncTransforms();
-        state.ResumeTiming();
+        const auto t0 = Clock::now();
         Physics::Simulate(0.02f);
-        state.PauseTiming();
+        const auto t1 = Clock::now();
+        Physics::Simulate(0.02f);
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        first += std::chrono::duration<double>(t1 - t0).count();
+        next += std::chrono::duration<double>(t2 - t1).count();
         for (GameObject* c : copies) Object::DestroyImmediate(c);
-        state.ResumeTiming();
     }
+    const double n = double(state.iterations());
+    state.counters["first_step_us"] = first / n * 1e6;
+    state.counters["limit_next_step_us"] = next / n * 1e6;
+    state.counters["ratio"] = next > 0 ? first / next : 0.0;
     World::Reset();
 }
-BENCHMARK(BM_FirstStepAfterSpawning1400OverlappingStatics)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstStepAfterSpawning1400OverlappingStatics)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(100);
 
 // 14 agents walking between random points, 50 boxes falling and tumbling, 300 static boxes.
 void BM_StepWith14Agents50Bodies300Statics(benchmark::State& state) {
