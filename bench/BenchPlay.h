@@ -70,6 +70,19 @@ inline bool Parse(const std::string& text, std::vector<engine::driver::Command>&
     return parsed.ok();
 }
 
+// Plays a set-up script (text) to where a benchmark starts timing; false, with the benchmark told
+// why, when the script does not get there.
+inline bool RunSetUp(benchmark::State& state, app::App& game, const std::string& script, const char* what) {
+    std::vector<engine::driver::Command> setup;
+    Parse(script, setup);
+    std::ostringstream out, err;
+    if (game.RunScript(setup, what, out, err) != 0) {
+        state.SkipWithError(("set-up failed: " + err.str()).c_str());
+        return false;
+    }
+    return true;
+}
+
 inline app::Options MissionOptions(bool headless, const char* dir, int mission) {
     app::Options o;
     o.headless = headless;

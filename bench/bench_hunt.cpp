@@ -97,13 +97,7 @@ bool IntoMission(benchmark::State& state, app::App& game, int map, bool chase) {
         state.SkipWithError(error.c_str());
         return false;
     }
-    std::vector<engine::driver::Command> setup;
-    Parse(kIntoPlay, setup);
-    std::ostringstream out, err;
-    if (game.RunScript(setup, "into play", out, err) != 0) {
-        state.SkipWithError(("set-up failed: " + err.str()).c_str());
-        return false;
-    }
+    if (!RunSetUp(state, game, kIntoPlay, "into play")) return false;
     const std::vector<AI*> terrorists = Terrorists();
     if (int(terrorists.size()) != kTerrorists) {
         state.SkipWithError(("the map has " + std::to_string(terrorists.size()) + " terrorists, not 14").c_str());

@@ -61,8 +61,10 @@ void BM_SeaCampaignScripted(benchmark::State& state) { PlayScripted(state, {"sea
 BENCHMARK(BM_SeaCampaignScripted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Up to the moment the bullet camera takes over: briefing closed, scope in, first sniper
-// under the reticle, shot fired.
+// under the reticle, shot fired. The set-up runs again after every ride, so the zoom prompt of a
+// first start is taken as done (a fixture, as for the scripts of the later missions).
 constexpr const char* kToBulletCamera = R"(
+pref set int tutorial 1
 until interactable Okay 15
 click Okay
 aim "Sniper 1"

@@ -35,10 +35,12 @@ using benchclock::Seconds;
 using namespace benchplay;
 using Id = GameSettings::Id;
 
-// The briefing closed as a player closes it, the rifle in the player's hands.
+// The briefing closed as a player closes it, the zoom prompt of a first start done, the rifle in
+// the player's hands.
 constexpr const char* kIntoPlay = R"(
 until interactable Okay 15
 click Okay
+slider "Mission UI/Zoom Prompt/Prompt Slider" 0.8
 run 2
 )";
 
@@ -50,13 +52,7 @@ bool InPlay(benchmark::State& state, app::App& game) {
         state.SkipWithError(error.c_str());
         return false;
     }
-    std::vector<engine::driver::Command> setup;
-    Parse(kIntoPlay, setup);
-    std::ostringstream out, err;
-    if (game.RunScript(setup, "settings set-up", out, err) != 0) {
-        state.SkipWithError(("set-up failed: " + err.str()).c_str());
-        return false;
-    }
+    if (!RunSetUp(state, game, kIntoPlay, "settings set-up")) return false;
     if (!Gun::instance || !Gun::instance->NormalCamera) {
         state.SkipWithError("the mission has no rifle camera in play");
         return false;

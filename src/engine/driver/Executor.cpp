@@ -92,7 +92,7 @@ std::string Executor::Hold(const std::string& name) {
 // A finger pressed at the first point, moved to the second in even steps over the next
 // kDragFrames frames and lifted after one frame more, as a thumb drags a control.
 std::string Executor::Drag(const Command& c) {
-    for (const auto [x, y] : {std::pair{c.number, c.number2}, std::pair{c.number3, c.number4}})
+    for (const auto& [x, y] : {std::pair{c.number, c.number2}, std::pair{c.number3, c.number4}})
         if (x < 0 || x >= Screen::width || y < 0 || y >= Screen::height)
             return "outside the " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + " screen";
     const Vector2 from(float(c.number), float(Screen::height - c.number2));
