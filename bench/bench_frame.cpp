@@ -39,7 +39,7 @@ public:
 
 LS_REGISTER(BenchMover)
 void BenchMover::Reflect(TypeBuilder<BenchMover>& t) {
-    t.base<MonoBehaviour>().field<&BenchMover::velocity>("velocity");
+    t.LS_FIELD(velocity);
 }
 
 namespace {

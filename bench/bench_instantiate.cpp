@@ -46,26 +46,24 @@ public:
 
 LS_REGISTER(BenchSoldier)
 void BenchSoldier::Reflect(TypeBuilder<BenchSoldier>& t) {
-    t.base<MonoBehaviour>()
-        .field<&BenchSoldier::hp>("hp")
-        .field<&BenchSoldier::speed>("speed")
-        .field<&BenchSoldier::callsign>("callsign")
-        .field<&BenchSoldier::post>("post")
-        .field<&BenchSoldier::leader>("leader")
-        .field<&BenchSoldier::buddy>("buddy");
+    t.LS_FIELD(hp)
+        .LS_FIELD(speed)
+        .LS_FIELD(callsign)
+        .LS_FIELD(post)
+        .LS_FIELD(leader)
+        .LS_FIELD(buddy);
 }
 
 LS_REGISTER(BenchSquad)
 void BenchSquad::Reflect(TypeBuilder<BenchSquad>& t) {
-    t.base<MonoBehaviour>().field<&BenchSquad::members>("members").field<&BenchSquad::spread>("spread");
+    t.LS_FIELD(members).LS_FIELD(spread);
 }
 
 LS_REGISTER(BenchCommand)
 void BenchCommand::Reflect(TypeBuilder<BenchCommand>& t) {
-    t.base<MonoBehaviour>()
-        .field<&BenchCommand::groups>("groups")
-        .field<&BenchCommand::target>("target")
-        .field<&BenchCommand::orders>("orders");
+    t.LS_FIELD(groups)
+        .LS_FIELD(target)
+        .LS_FIELD(orders);
 }
 
 namespace {

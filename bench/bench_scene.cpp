@@ -47,18 +47,17 @@ public:
 
 LS_REGISTER(BenchPart)
 void BenchPart::Reflect(engine::TypeBuilder<BenchPart>& t) {
-    t.base<engine::MonoBehaviour>()
-        .field<&BenchPart::speed>("speed")
-        .field<&BenchPart::health>("health")
-        .field<&BenchPart::label>("label")
-        .field<&BenchPart::offset>("offset")
-        .field<&BenchPart::target>("target")
-        .field<&BenchPart::buddy>("buddy");
+    t.LS_FIELD(speed)
+        .LS_FIELD(health)
+        .LS_FIELD(label)
+        .LS_FIELD(offset)
+        .LS_FIELD(target)
+        .LS_FIELD(buddy);
 }
 
 LS_REGISTER(BenchTag)
 void BenchTag::Reflect(engine::TypeBuilder<BenchTag>& t) {
-    t.base<engine::Component>().field<&BenchTag::value>("value").field<&BenchTag::tint>("tint");
+    t.LS_FIELD(value).LS_FIELD(tint);
 }
 
 }  // namespace benchscene

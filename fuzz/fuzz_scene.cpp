@@ -46,25 +46,24 @@ public:
 };
 
 LS_REGISTER(FuzzStep)
-void FuzzStep::Reflect(engine::TypeBuilder<FuzzStep>& t) { t.field<&FuzzStep::at>("at").field<&FuzzStep::mark>("mark"); }
+void FuzzStep::Reflect(engine::TypeBuilder<FuzzStep>& t) { t.LS_FIELD(at).LS_FIELD(mark); }
 
 LS_REGISTER(FuzzWalker)
 void FuzzWalker::Reflect(engine::TypeBuilder<FuzzWalker>& t) {
-    t.base<engine::MonoBehaviour>()
-        .field<&FuzzWalker::speed>("speed")
-        .field<&FuzzWalker::hits>("hits")
-        .field<&FuzzWalker::label>("label")
-        .field<&FuzzWalker::turn>("turn")
-        .field<&FuzzWalker::tint>("tint")
-        .field<&FuzzWalker::target>("target")
-        .field<&FuzzWalker::buddy>("buddy")
-        .field<&FuzzWalker::steps>("steps")
-        .field<&FuzzWalker::onHit>("onHit")
+    t.LS_FIELD(speed)
+        .LS_FIELD(hits)
+        .LS_FIELD(label)
+        .LS_FIELD(turn)
+        .LS_FIELD(tint)
+        .LS_FIELD(target)
+        .LS_FIELD(buddy)
+        .LS_FIELD(steps)
+        .LS_FIELD(onHit)
         .method<&FuzzWalker::Hit>("Hit");
 }
 
 LS_REGISTER(FuzzTag)
-void FuzzTag::Reflect(engine::TypeBuilder<FuzzTag>& t) { t.base<engine::Component>().field<&FuzzTag::value>("value"); }
+void FuzzTag::Reflect(engine::TypeBuilder<FuzzTag>& t) { t.LS_FIELD(value); }
 
 }  // namespace fuzzscene
 

@@ -12,13 +12,12 @@ using namespace engine;
 
 LS_REGISTER(AnimalCharge)
 void AnimalCharge::Reflect(TypeBuilder<AnimalCharge>& t) {
-    t.base<MonoBehaviour>()
-        .field<&AnimalCharge::runSpeed>("runSpeed")
-        .field<&AnimalCharge::turnSpeed>("turnSpeed")
-        .field<&AnimalCharge::attackRange>("attackRange")
-        .field<&AnimalCharge::attackInterval>("attackInterval")
-        .field<&AnimalCharge::strikeTime>("strikeTime")
-        .field<&AnimalCharge::bite>("bite");
+    t.LS_FIELD(runSpeed)
+        .LS_FIELD(turnSpeed)
+        .LS_FIELD(attackRange)
+        .LS_FIELD(attackInterval)
+        .LS_FIELD(strikeTime)
+        .LS_FIELD(bite);
 }
 
 void AnimalCharge::Update() {

@@ -12,12 +12,11 @@ using namespace engine;
 
 LS_REGISTER(AnimalGraze)
 void AnimalGraze::Reflect(TypeBuilder<AnimalGraze>& t) {
-    t.base<MonoBehaviour>()
-        .field<&AnimalGraze::walkSpeed>("walkSpeed")
-        .field<&AnimalGraze::turnSpeed>("turnSpeed")
-        .field<&AnimalGraze::wanderRadius>("wanderRadius")
-        .field<&AnimalGraze::grazeMin>("grazeMin")
-        .field<&AnimalGraze::grazeMax>("grazeMax");
+    t.LS_FIELD(walkSpeed)
+        .LS_FIELD(turnSpeed)
+        .LS_FIELD(wanderRadius)
+        .LS_FIELD(grazeMin)
+        .LS_FIELD(grazeMax);
 }
 
 void AnimalGraze::Start() {

@@ -5,4 +5,4 @@
 using namespace engine;
 
 LS_REGISTER(Animal_Detection)
-void Animal_Detection::Reflect(TypeBuilder<Animal_Detection>& t) { t.base<MonoBehaviour>(); }
+void Animal_Detection::Reflect(TypeBuilder<Animal_Detection>&) {}

@@ -9,14 +9,13 @@ using namespace engine;
 
 LS_REGISTER(AnimatedMaterial)
 void AnimatedMaterial::Reflect(TypeBuilder<AnimatedMaterial>& t) {
-    t.base<MonoBehaviour>()
-        .field<&AnimatedMaterial::MaterialToAnimate>("MaterialToAnimate")
-        .field<&AnimatedMaterial::colCount>("colCount")
-        .field<&AnimatedMaterial::rowCount>("rowCount")
-        .field<&AnimatedMaterial::rowNumber>("rowNumber")
-        .field<&AnimatedMaterial::colNumber>("colNumber")
-        .field<&AnimatedMaterial::totalCells>("totalCells")
-        .field<&AnimatedMaterial::fps>("fps");
+    t.LS_FIELD(MaterialToAnimate)
+        .LS_FIELD(colCount)
+        .LS_FIELD(rowCount)
+        .LS_FIELD(rowNumber)
+        .LS_FIELD(colNumber)
+        .LS_FIELD(totalCells)
+        .LS_FIELD(fps);
 }
 
 void AnimatedMaterial::Update() {

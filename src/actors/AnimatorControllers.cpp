@@ -9,7 +9,7 @@
 using namespace engine;
 
 LS_REGISTER(AnimatorControllers)
-void AnimatorControllers::Reflect(TypeBuilder<AnimatorControllers>& t) { t.base<MonoBehaviour>(); }
+void AnimatorControllers::Reflect(TypeBuilder<AnimatorControllers>&) {}
 
 void AnimatorControllers::Start() {
     auto* animator = GetComponent<Animator>();

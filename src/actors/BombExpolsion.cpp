@@ -6,11 +6,10 @@ using namespace engine;
 
 LS_REGISTER(BombExpolsion)
 void BombExpolsion::Reflect(TypeBuilder<BombExpolsion>& t) {
-    t.base<MonoBehaviour>()
-        .field<&BombExpolsion::expolsion>("expolsion")
-        .field<&BombExpolsion::Door>("Door")
-        .field<&BombExpolsion::CameraLevel5>("CameraLevel5")
-        .field<&BombExpolsion::LookTrackPad>("LookTrackPad");
+    t.LS_FIELD(expolsion)
+        .LS_FIELD(Door)
+        .LS_FIELD(CameraLevel5)
+        .LS_FIELD(LookTrackPad);
 }
 
 void BombExpolsion::OnEnable() {

@@ -9,13 +9,12 @@ using namespace engine;
 
 LS_REGISTER(ChangeAi)
 void ChangeAi::Reflect(TypeBuilder<ChangeAi>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ChangeAi::navAgent>("navAgent")
-        .field<&ChangeAi::animalAI>("animalAI")
-        .field<&ChangeAi::Target>("Target")
-        .field<&ChangeAi::distance>("distance")
-        .field<&ChangeAi::AggrasiveModel>("AggrasiveModel")
-        .field<&ChangeAi::max_followdistance>("max_followdistance")
+    t.LS_FIELD(navAgent)
+        .LS_FIELD(animalAI)
+        .LS_FIELD(Target)
+        .LS_FIELD(distance)
+        .LS_FIELD(AggrasiveModel)
+        .LS_FIELD(max_followdistance)
         .method<&ChangeAi::InstiateAggrasiveAnimal>("InstiateAggrasiveAnimal");
 }
 

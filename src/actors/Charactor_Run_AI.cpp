@@ -11,7 +11,7 @@ using namespace engine;
 
 LS_REGISTER(Charactor_Run_AI)
 void Charactor_Run_AI::Reflect(TypeBuilder<Charactor_Run_AI>& t) {
-    t.base<MonoBehaviour>().field<&Charactor_Run_AI::_charactor>("_charactor");
+    t.LS_FIELD(_charactor);
 }
 
 void Charactor_Run_AI::Start() {

@@ -7,10 +7,9 @@ using namespace engine;
 
 LS_REGISTER(CloudMovement)
 void CloudMovement::Reflect(TypeBuilder<CloudMovement>& t) {
-    t.base<MonoBehaviour>()
-        .field<&CloudMovement::cloud1>("cloud1")
-        .field<&CloudMovement::cloud2>("cloud2")
-        .field<&CloudMovement::speed>("speed");
+    t.LS_FIELD(cloud1)
+        .LS_FIELD(cloud2)
+        .LS_FIELD(speed);
 }
 
 void CloudMovement::Update() {

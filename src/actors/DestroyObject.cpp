@@ -8,7 +8,7 @@ using namespace engine;
 
 LS_REGISTER(DestroyObject)
 void DestroyObject::Reflect(TypeBuilder<DestroyObject>& t) {
-    t.base<MonoBehaviour>().field<&DestroyObject::animationSpeed>("animationSpeed");
+    t.LS_FIELD(animationSpeed);
 }
 
 void DestroyObject::Start() {

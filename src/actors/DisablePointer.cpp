@@ -6,7 +6,7 @@ using namespace engine;
 
 LS_REGISTER(DisablePointer)
 void DisablePointer::Reflect(TypeBuilder<DisablePointer>& t) {
-    t.base<MonoBehaviour>().field<&DisablePointer::pointerPanel>("pointerPanel");
+    t.LS_FIELD(pointerPanel);
 }
 
 void DisablePointer::OnEnable() {

@@ -11,13 +11,12 @@ using namespace engine;
 
 LS_REGISTER(DoorDestory)
 void DoorDestory::Reflect(TypeBuilder<DoorDestory>& t) {
-    t.base<MonoBehaviour>()
-        .field<&DoorDestory::NPCGOOD>("NPCGOOD")
-        .field<&DoorDestory::bomb>("bomb")
-        .field<&DoorDestory::follow>("follow")
-        .field<&DoorDestory::lead>("lead")
-        .field<&DoorDestory::letsgo>("letsgo")
-        .field<&DoorDestory::otherfx>("otherfx");
+    t.LS_FIELD(NPCGOOD)
+        .LS_FIELD(bomb)
+        .LS_FIELD(follow)
+        .LS_FIELD(lead)
+        .LS_FIELD(letsgo)
+        .LS_FIELD(otherfx);
 }
 
 void DoorDestory::Start() {

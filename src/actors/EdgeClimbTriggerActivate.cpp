@@ -6,7 +6,7 @@ using namespace engine;
 
 LS_REGISTER(EdgeClimbTriggerActivate)
 void EdgeClimbTriggerActivate::Reflect(TypeBuilder<EdgeClimbTriggerActivate>& t) {
-    t.base<MonoBehaviour>().field<&EdgeClimbTriggerActivate::triggerToActivate>("triggerToActivate");
+    t.LS_FIELD(triggerToActivate);
 }
 
 void EdgeClimbTriggerActivate::OnTriggerEnter(Collider*) {

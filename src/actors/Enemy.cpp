@@ -17,23 +17,22 @@ using namespace engine;
 
 LS_REGISTER(Enemy)
 void Enemy::Reflect(TypeBuilder<Enemy>& t) {
-    t.base<MonoBehaviour>()
-        .field<&Enemy::GravityMult>("GravityMult")
-        .field<&Enemy::Slip>("Slip")
-        .field<&Enemy::Speed>("Speed")
-        .field<&Enemy::Myself>("Myself")
-        .field<&Enemy::footstepSound>("footstepSound")
-        .field<&Enemy::RunPose>("RunPose")
-        .field<&Enemy::IdlePose>("IdlePose")
-        .field<&Enemy::DistanceToGround>("DistanceToGround")
-        .field<&Enemy::fallvelocity>("fallvelocity")
-        .field<&Enemy::moveDirection>("moveDirection")
-        .field<&Enemy::targetPosition>("targetPosition")
-        .field<&Enemy::timethink>("timethink")
-        .field<&Enemy::state>("state")
-        .field<&Enemy::characterController>("characterController")
-        .field<&Enemy::isGrounded>("isGrounded")
-        .field<&Enemy::roamArea>("roamArea");
+    t.LS_FIELD(GravityMult)
+        .LS_FIELD(Slip)
+        .LS_FIELD(Speed)
+        .LS_FIELD(Myself)
+        .LS_FIELD(footstepSound)
+        .LS_FIELD(RunPose)
+        .LS_FIELD(IdlePose)
+        .LS_FIELD(DistanceToGround)
+        .LS_FIELD(fallvelocity)
+        .LS_FIELD(moveDirection)
+        .LS_FIELD(targetPosition)
+        .LS_FIELD(timethink)
+        .LS_FIELD(state)
+        .LS_FIELD(characterController)
+        .LS_FIELD(isGrounded)
+        .LS_FIELD(roamArea);
 }
 
 void Enemy::Start() {

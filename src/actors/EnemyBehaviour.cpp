@@ -11,13 +11,12 @@ using namespace engine;
 
 LS_REGISTER(EnemyBehaviour)
 void EnemyBehaviour::Reflect(TypeBuilder<EnemyBehaviour>& t) {
-    t.base<MonoBehaviour>()
-        .field<&EnemyBehaviour::agent>("agent")
-        .field<&EnemyBehaviour::shooting_Point>("shooting_Point")
-        .field<&EnemyBehaviour::anim>("anim")
-        .field<&EnemyBehaviour::ai>("ai")
-        .field<&EnemyBehaviour::player>("player")
-        .field<&EnemyBehaviour::BehaviourIndex>("BehaviourIndex")
+    t.LS_FIELD(agent)
+        .LS_FIELD(shooting_Point)
+        .LS_FIELD(anim)
+        .LS_FIELD(ai)
+        .LS_FIELD(player)
+        .LS_FIELD(BehaviourIndex)
         .method<&EnemyBehaviour::sitting>("sitting");
 }
 

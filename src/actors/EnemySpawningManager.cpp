@@ -6,7 +6,7 @@
 using namespace engine;
 
 LS_REGISTER(EnemySpawningManager)
-void EnemySpawningManager::Reflect(TypeBuilder<EnemySpawningManager>& t) { t.base<HuntSpawnManager>(); }
+void EnemySpawningManager::Reflect(TypeBuilder<EnemySpawningManager>&) {}
 
 int EnemySpawningManager::EarlyStart(int level) {
     // Start points 0..2, 0..4, 0..3 for the first three levels, 0..5 up to level 10.

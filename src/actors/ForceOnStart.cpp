@@ -8,7 +8,7 @@ using namespace engine;
 
 LS_REGISTER(ForceOnStart)
 void ForceOnStart::Reflect(TypeBuilder<ForceOnStart>& t) {
-    t.base<MonoBehaviour>().field<&ForceOnStart::force>("force").field<&ForceOnStart::relativeForce>("relativeForce");
+    t.LS_FIELD(force).LS_FIELD(relativeForce);
 }
 
 void ForceOnStart::Start() {

@@ -6,7 +6,7 @@ using namespace engine;
 
 LS_REGISTER(HitEffect)
 void HitEffect::Reflect(TypeBuilder<HitEffect>& t) {
-    t.base<MonoBehaviour>().field<&HitEffect::Effect>("Effect").field<&HitEffect::DestroyAfter>("DestroyAfter");
+    t.LS_FIELD(Effect).LS_FIELD(DestroyAfter);
 }
 
 void HitEffect::Awake() {

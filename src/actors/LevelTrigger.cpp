@@ -8,7 +8,7 @@
 using namespace engine;
 
 LS_REGISTER(LevelTrigger)
-void LevelTrigger::Reflect(TypeBuilder<LevelTrigger>& t) { t.base<MonoBehaviour>(); }
+void LevelTrigger::Reflect(TypeBuilder<LevelTrigger>&) {}
 
 void LevelTrigger::OnTriggerEnter(Collider* other) {
     if (other && other->gameObject->CompareTag("Drone")) GameManager::Instance()->GameLoose(2);

@@ -10,7 +10,7 @@ using namespace engine;
 
 LS_REGISTER(NPCTexture)
 void NPCTexture::Reflect(TypeBuilder<NPCTexture>& t) {
-    t.base<MonoBehaviour>().field<&NPCTexture::enemyTexture>("enemyTexture");
+    t.LS_FIELD(enemyTexture);
 }
 
 void NPCTexture::Start() {

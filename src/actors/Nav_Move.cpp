@@ -6,7 +6,7 @@
 using namespace engine;
 
 LS_REGISTER(Nav_Move)
-void Nav_Move::Reflect(TypeBuilder<Nav_Move>& t) { t.base<MonoBehaviour>().field<&Nav_Move::goal>("goal"); }
+void Nav_Move::Reflect(TypeBuilder<Nav_Move>& t) { t.LS_FIELD(goal); }
 
 void Nav_Move::OnEnable() {
     if (!lookedUp_) {

@@ -6,10 +6,9 @@ using namespace engine;
 
 LS_REGISTER(ObjectSocut)
 void ObjectSocut::Reflect(TypeBuilder<ObjectSocut>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ObjectSocut::Pheli>("Pheli")
-        .field<&ObjectSocut::Pheli2>("Pheli2")
-        .field<&ObjectSocut::pheli3>("pheli3");
+    t.LS_FIELD(Pheli)
+        .LS_FIELD(Pheli2)
+        .LS_FIELD(pheli3);
 }
 
 void ObjectSocut::Start() { PmanMove = true; }

@@ -10,7 +10,7 @@
 using namespace engine;
 
 LS_REGISTER(PlanStop)
-void PlanStop::Reflect(TypeBuilder<PlanStop>& t) { t.base<MonoBehaviour>().field<&PlanStop::objconn>("objconn"); }
+void PlanStop::Reflect(TypeBuilder<PlanStop>& t) { t.LS_FIELD(objconn); }
 
 PathFollower* PlanStop::HeliFollower() const {
     ObjectSocut* socket = objconn ? objconn->GetComponent<ObjectSocut>() : nullptr;

@@ -7,7 +7,7 @@ using namespace engine;
 
 LS_REGISTER(Roatation)
 void Roatation::Reflect(TypeBuilder<Roatation>& t) {
-    t.base<MonoBehaviour>().field<&Roatation::speed>("speed").field<&Roatation::X>("X");
+    t.LS_FIELD(speed).LS_FIELD(X);
 }
 
 void Roatation::LateUpdate() { transform->Rotate(X ? Vector3::right : Vector3::up, speed, Space::Self); }

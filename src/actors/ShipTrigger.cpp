@@ -7,7 +7,7 @@
 using namespace engine;
 
 LS_REGISTER(ShipTrigger)
-void ShipTrigger::Reflect(TypeBuilder<ShipTrigger>& t) { t.base<MonoBehaviour>(); }
+void ShipTrigger::Reflect(TypeBuilder<ShipTrigger>&) {}
 
 void ShipTrigger::OnTriggerEnter(Collider* other) {
     if (other && other->gameObject->CompareTag("Radar")) levelCheck = false;

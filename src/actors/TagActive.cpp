@@ -5,7 +5,7 @@
 using namespace engine;
 
 LS_REGISTER(TagActive)
-void TagActive::Reflect(TypeBuilder<TagActive>& t) { t.base<MonoBehaviour>().field<&TagActive::Check>("Check"); }
+void TagActive::Reflect(TypeBuilder<TagActive>& t) { t.LS_FIELD(Check); }
 
 void TagActive::OnEnable() {
     if (Check) Check->SetActive(true);

@@ -9,7 +9,7 @@ using namespace engine;
 
 LS_REGISTER(TextureMoving)
 void TextureMoving::Reflect(TypeBuilder<TextureMoving>& t) {
-    t.base<MonoBehaviour>().field<&TextureMoving::scrollSpeed>("scrollSpeed");
+    t.LS_FIELD(scrollSpeed);
 }
 
 void TextureMoving::Update() {

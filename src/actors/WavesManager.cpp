@@ -6,6 +6,6 @@
 using namespace engine;
 
 LS_REGISTER(WavesManager)
-void WavesManager::Reflect(TypeBuilder<WavesManager>& t) { t.base<HuntSpawnManager>(); }
+void WavesManager::Reflect(TypeBuilder<WavesManager>&) {}
 
 int WavesManager::EarlyStart(int level) { return level <= 3 ? 0 : Random::Range(0, 3); }

@@ -8,10 +8,9 @@ using namespace engine;
 
 LS_REGISTER(bombs)
 void bombs::Reflect(TypeBuilder<bombs>& t) {
-    t.base<MonoBehaviour>()
-        .field<&bombs::ObjectToCreate>("ObjectToCreate")
-        .field<&bombs::SpawnPosition>("SpawnPosition")
-        .field<&bombs::maxCopies>("maxCopies");
+    t.LS_FIELD(ObjectToCreate)
+        .LS_FIELD(SpawnPosition)
+        .LS_FIELD(maxCopies);
 }
 
 void bombs::Start() {

@@ -6,6 +6,6 @@
 using namespace engine;
 
 LS_REGISTER(destroy)
-void destroy::Reflect(TypeBuilder<destroy>& t) { t.base<MonoBehaviour>(); }
+void destroy::Reflect(TypeBuilder<destroy>&) {}
 
 void destroy::Start() { Destroy(gameObject, kLifetime); }

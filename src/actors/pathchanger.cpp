@@ -10,13 +10,12 @@ using namespace engine;
 
 LS_REGISTER(pathchanger)
 void pathchanger::Reflect(TypeBuilder<pathchanger>& t) {
-    t.base<MonoBehaviour>()
-        .field<&pathchanger::heli>("heli")
-        .field<&pathchanger::Enemy>("Enemy")
-        .field<&pathchanger::MinX>("MinX")
-        .field<&pathchanger::MinY>("MinY")
-        .field<&pathchanger::minZ>("minZ")
-        .field<&pathchanger::arrow>("arrow");
+    t.LS_FIELD(heli)
+        .LS_FIELD(Enemy)
+        .LS_FIELD(MinX)
+        .LS_FIELD(MinY)
+        .LS_FIELD(minZ)
+        .LS_FIELD(arrow);
 }
 
 void pathchanger::Awake() { arrow = GetComponent<ArrowRenderer>(); }

@@ -16,16 +16,15 @@ using namespace engine;
 
 LS_REGISTER(planDestory)
 void planDestory::Reflect(TypeBuilder<planDestory>& t) {
-    t.base<MonoBehaviour>()
-        .field<&planDestory::BLast>("BLast")
-        .field<&planDestory::path>("path")
-        .field<&planDestory::objconn>("objconn")
-        .field<&planDestory::rotater>("rotater")
-        .field<&planDestory::Fire>("Fire")
-        .field<&planDestory::CUtScenCamera>("CUtScenCamera")
-        .field<&planDestory::canves>("canves")
-        .field<&planDestory::enemy>("enemy")
-        .field<&planDestory::mainCamera>("mainCamera");
+    t.LS_FIELD(BLast)
+        .LS_FIELD(path)
+        .LS_FIELD(objconn)
+        .LS_FIELD(rotater)
+        .LS_FIELD(Fire)
+        .LS_FIELD(CUtScenCamera)
+        .LS_FIELD(canves)
+        .LS_FIELD(enemy)
+        .LS_FIELD(mainCamera);
 }
 
 namespace {

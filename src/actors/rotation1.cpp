@@ -8,11 +8,10 @@ using namespace engine;
 
 LS_REGISTER(rotation1)
 void rotation1::Reflect(TypeBuilder<rotation1>& t) {
-    t.base<MonoBehaviour>()
-        .field<&rotation1::x>("x")
-        .field<&rotation1::y>("y")
-        .field<&rotation1::z>("z")
-        .field<&rotation1::speed>("speed");
+    t.LS_FIELD(x)
+        .LS_FIELD(y)
+        .LS_FIELD(z)
+        .LS_FIELD(speed);
 }
 
 void rotation1::Update() {

@@ -8,7 +8,7 @@
 using namespace engine;
 
 LS_REGISTER(shipmovement)
-void shipmovement::Reflect(TypeBuilder<shipmovement>& t) { t.base<MonoBehaviour>().field<&shipmovement::speed>("speed"); }
+void shipmovement::Reflect(TypeBuilder<shipmovement>& t) { t.LS_FIELD(speed); }
 
 void shipmovement::Update() {
     Vector3 p = transform->position();

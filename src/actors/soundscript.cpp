@@ -10,7 +10,7 @@ using namespace engine;
 
 LS_REGISTER(soundscript)
 void soundscript::Reflect(TypeBuilder<soundscript>& t) {
-    t.base<MonoBehaviour>().field<&soundscript::whosethre>("whosethre").field<&soundscript::otherfx>("otherfx");
+    t.LS_FIELD(whosethre).LS_FIELD(otherfx);
 }
 
 void soundscript::OnTriggerEnter(Collider* other) {

@@ -9,7 +9,7 @@
 using namespace engine;
 
 LS_REGISTER(spwaner)
-void spwaner::Reflect(TypeBuilder<spwaner>& t) { t.base<MonoBehaviour>().field<&spwaner::fps>("fps"); }
+void spwaner::Reflect(TypeBuilder<spwaner>& t) { t.LS_FIELD(fps); }
 
 void spwaner::OnEnable() {
     auto* player = static_cast<FPSPlayer*>(World::Get().FindObjectOfType(FPSPlayer::StaticType()));

@@ -8,7 +8,7 @@
 using namespace engine;
 
 LS_REGISTER(triggerenter)
-void triggerenter::Reflect(TypeBuilder<triggerenter>& t) { t.base<MonoBehaviour>().field<&triggerenter::car>("car"); }
+void triggerenter::Reflect(TypeBuilder<triggerenter>& t) { t.LS_FIELD(car); }
 
 void triggerenter::OnTriggerEnter(Collider* other) {
     if (!other || !other->gameObject->CompareTag("Untagged") || !car) return;

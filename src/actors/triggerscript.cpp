@@ -12,15 +12,14 @@ using namespace engine;
 
 LS_REGISTER(triggerscript)
 void triggerscript::Reflect(TypeBuilder<triggerscript>& t) {
-    t.base<MonoBehaviour>()
-        .field<&triggerscript::bridgeAnimator>("bridgeAnimator")
-        .field<&triggerscript::downPlank>("downPlank")
-        .field<&triggerscript::upPlank>("upPlank")
-        .field<&triggerscript::Hitparticle>("Hitparticle")
-        .field<&triggerscript::Hitparticle1>("Hitparticle1")
-        .field<&triggerscript::checkpointClip>("checkpointClip")
-        .field<&triggerscript::coinAudio>("coinAudio")
-        .field<&triggerscript::fireOpeners>("fireOpeners");
+    t.LS_FIELD(bridgeAnimator)
+        .LS_FIELD(downPlank)
+        .LS_FIELD(upPlank)
+        .LS_FIELD(Hitparticle)
+        .LS_FIELD(Hitparticle1)
+        .LS_FIELD(checkpointClip)
+        .LS_FIELD(coinAudio)
+        .LS_FIELD(fireOpeners);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/reflect/Register.h"
 
 LS_REGISTER(BannerHideCall)
-void BannerHideCall::Reflect(engine::TypeBuilder<BannerHideCall>& t) { t.base<engine::MonoBehaviour>(); }
+void BannerHideCall::Reflect(engine::TypeBuilder<BannerHideCall>&) {}
 
 void BannerHideCall::OnDisable() {
     if (!AdsScript::instance) return;

@@ -4,7 +4,7 @@
 #include "engine/reflect/Register.h"
 
 LS_REGISTER(InterstitialCall)
-void InterstitialCall::Reflect(engine::TypeBuilder<InterstitialCall>& t) { t.base<engine::MonoBehaviour>(); }
+void InterstitialCall::Reflect(engine::TypeBuilder<InterstitialCall>&) {}
 
 void InterstitialCall::OnEnable() {
     if (AdsScript::instance) AdsScript::instance->Show_Interstitial();

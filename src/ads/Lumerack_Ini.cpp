@@ -8,7 +8,7 @@ using namespace engine;
 using namespace engine::services;
 
 LS_REGISTER(Lumerack_Ini)
-void Lumerack_Ini::Reflect(TypeBuilder<Lumerack_Ini>& t) { t.base<MonoBehaviour>(); }
+void Lumerack_Ini::Reflect(TypeBuilder<Lumerack_Ini>&) {}
 
 void Lumerack_Ini::Start() {
     // The answer comes after this scene may be gone: it touches nothing of this object.

@@ -4,7 +4,7 @@
 #include "engine/reflect/Register.h"
 
 LS_REGISTER(large_Banner_Right)
-void large_Banner_Right::Reflect(engine::TypeBuilder<large_Banner_Right>& t) { t.base<engine::MonoBehaviour>(); }
+void large_Banner_Right::Reflect(engine::TypeBuilder<large_Banner_Right>&) {}
 
 void large_Banner_Right::OnEnable() {
     if (!AdsScript::instance) return;

@@ -10,7 +10,7 @@
 using namespace engine;
 
 LS_REGISTER(AutoPause)
-void AutoPause::Reflect(TypeBuilder<AutoPause>& t) { t.base<MonoBehaviour>().field<&AutoPause::button>("button"); }
+void AutoPause::Reflect(TypeBuilder<AutoPause>& t) { t.LS_FIELD(button); }
 
 void AutoPause::OnEnable() {
     if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);

@@ -29,19 +29,18 @@ namespace demo {
 
 LS_REGISTER(ArenaHud)
 void ArenaHud::Reflect(TypeBuilder<ArenaHud>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ArenaHud::player>("player")
-        .field<&ArenaHud::weapons>("weapons")
-        .field<&ArenaHud::rifles>("rifles")
-        .field<&ArenaHud::healthText>("healthText")
-        .field<&ArenaHud::healthBar>("healthBar")
-        .field<&ArenaHud::weaponText>("weaponText")
-        .field<&ArenaHud::ammoText>("ammoText")
-        .field<&ArenaHud::scoreText>("scoreText")
-        .field<&ArenaHud::crosshair>("crosshair")
-        .field<&ArenaHud::downPanel>("downPanel")
-        .field<&ArenaHud::otherScene>("otherScene")
-        .field<&ArenaHud::lockCursor>("lockCursor");
+    t.LS_FIELD(player)
+        .LS_FIELD(weapons)
+        .LS_FIELD(rifles)
+        .LS_FIELD(healthText)
+        .LS_FIELD(healthBar)
+        .LS_FIELD(weaponText)
+        .LS_FIELD(ammoText)
+        .LS_FIELD(scoreText)
+        .LS_FIELD(crosshair)
+        .LS_FIELD(downPanel)
+        .LS_FIELD(otherScene)
+        .LS_FIELD(lockCursor);
 }
 
 namespace {

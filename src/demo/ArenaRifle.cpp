@@ -17,19 +17,18 @@ namespace demo {
 
 LS_REGISTER(ArenaRifle)
 void ArenaRifle::Reflect(TypeBuilder<ArenaRifle>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ArenaRifle::bullet>("bullet")
-        .field<&ArenaRifle::scopeOverlay>("scopeOverlay")
-        .field<&ArenaRifle::model>("model")
-        .field<&ArenaRifle::zoomLevels>("zoomLevels")
-        .field<&ArenaRifle::bulletsPerClip>("bulletsPerClip")
-        .field<&ArenaRifle::bulletsLeft>("bulletsLeft")
-        .field<&ArenaRifle::ammo>("ammo")
-        .field<&ArenaRifle::reloadTime>("reloadTime")
-        .field<&ArenaRifle::boltTime>("boltTime")
-        .field<&ArenaRifle::recoil>("recoil")
-        .field<&ArenaRifle::clickDegrees>("clickDegrees")
-        .field<&ArenaRifle::aimOffset>("aimOffset");
+    t.LS_FIELD(bullet)
+        .LS_FIELD(scopeOverlay)
+        .LS_FIELD(model)
+        .LS_FIELD(zoomLevels)
+        .LS_FIELD(bulletsPerClip)
+        .LS_FIELD(bulletsLeft)
+        .LS_FIELD(ammo)
+        .LS_FIELD(reloadTime)
+        .LS_FIELD(boltTime)
+        .LS_FIELD(recoil)
+        .LS_FIELD(clickDegrees)
+        .LS_FIELD(aimOffset);
 }
 
 FPSController* ArenaRifle::Controller() const { return GetComponentInParent<FPSController>(); }

@@ -15,16 +15,15 @@ namespace demo {
 
 LS_REGISTER(ArenaHitZone)
 void ArenaHitZone::Reflect(TypeBuilder<ArenaHitZone>& t) {
-    t.base<AS_BulletHiter>()
-        .field<&ArenaHitZone::partCode>("partCode")
-        .field<&ArenaHitZone::damageMultiplier>("damageMultiplier")
-        .field<&ArenaHitZone::pushPerDamage>("pushPerDamage")
+    t.LS_FIELD(partCode)
+        .LS_FIELD(damageMultiplier)
+        .LS_FIELD(pushPerDamage)
         .method<&ArenaHitZone::ApplyDamage>("ApplyDamage");
 }
 
 LS_REGISTER(ArenaDamageRelay)
 void ArenaDamageRelay::Reflect(TypeBuilder<ArenaDamageRelay>& t) {
-    t.base<MonoBehaviour>().field<&ArenaDamageRelay::multiplier>("multiplier").method<&ArenaDamageRelay::Damage>("Damage");
+    t.LS_FIELD(multiplier).method<&ArenaDamageRelay::Damage>("Damage");
 }
 
 void ArenaHitZone::OnHit(const RaycastHit& hit, AS_Bullet* bullet) {

@@ -22,25 +22,23 @@ namespace demo {
 
 LS_REGISTER(GalleryRadar)
 void GalleryRadar::Reflect(TypeBuilder<GalleryRadar>& t) {
-    t.base<MonoBehaviour>()
-        .field<&GalleryRadar::size>("size")
-        .field<&GalleryRadar::margin>("margin")
-        .field<&GalleryRadar::range>("range")
-        .field<&GalleryRadar::sweepSpeed>("sweepSpeed")
-        .field<&GalleryRadar::center>("center")
-        .field<&GalleryRadar::contacts>("contacts")
-        .field<&GalleryRadar::readout>("readout")
-        .field<&GalleryRadar::pings>("pings")
+    t.LS_FIELD(size)
+        .LS_FIELD(margin)
+        .LS_FIELD(range)
+        .LS_FIELD(sweepSpeed)
+        .LS_FIELD(center)
+        .LS_FIELD(contacts)
+        .LS_FIELD(readout)
+        .LS_FIELD(pings)
         .method<&GalleryRadar::Ping>("Ping");
 }
 
 LS_REGISTER(GalleryOrbit)
 void GalleryOrbit::Reflect(TypeBuilder<GalleryOrbit>& t) {
-    t.base<MonoBehaviour>()
-        .field<&GalleryOrbit::centerPoint>("centerPoint")
-        .field<&GalleryOrbit::radius>("radius")
-        .field<&GalleryOrbit::degreesPerSecond>("degreesPerSecond")
-        .field<&GalleryOrbit::bobHeight>("bobHeight");
+    t.LS_FIELD(centerPoint)
+        .LS_FIELD(radius)
+        .LS_FIELD(degreesPerSecond)
+        .LS_FIELD(bobHeight);
 }
 
 namespace {

@@ -11,15 +11,14 @@ using namespace engine;
 
 LS_REGISTER(BriefingScreen)
 void BriefingScreen::Reflect(TypeBuilder<BriefingScreen>& t) {
-    t.base<MonoBehaviour>()
-        .field<&BriefingScreen::letterPause>("letterPause")
-        .field<&BriefingScreen::currentWord>("currentWord")
-        .field<&BriefingScreen::objectiveText>("objectiveText")
-        .field<&BriefingScreen::btnSound>("btnSound")
-        .field<&BriefingScreen::typeSound>("typeSound")
-        .field<&BriefingScreen::loading>("loading")
-        .field<&BriefingScreen::minimumEnemies>("minimumEnemies")
-        .field<&BriefingScreen::maximumEnemies>("maximumEnemies")
+    t.LS_FIELD(letterPause)
+        .LS_FIELD(currentWord)
+        .LS_FIELD(objectiveText)
+        .LS_FIELD(btnSound)
+        .LS_FIELD(typeSound)
+        .LS_FIELD(loading)
+        .LS_FIELD(minimumEnemies)
+        .LS_FIELD(maximumEnemies)
         .method<&BriefingScreen::ButtonClick>("ButtonClick");
 }
 

@@ -15,13 +15,12 @@ using namespace engine;
 
 LS_REGISTER(CommandoHud)
 void CommandoHud::Reflect(TypeBuilder<CommandoHud>& t) {
-    t.base<MonoBehaviour>()
-        .field<&CommandoHud::reticle>("reticle")
-        .field<&CommandoHud::weaponText>("weaponText")
-        .field<&CommandoHud::ammoText>("ammoText")
-        .field<&CommandoHud::onTarget>("onTarget")
-        .field<&CommandoHud::offTarget>("offTarget")
-        .field<&CommandoHud::range>("range");
+    t.LS_FIELD(reticle)
+        .LS_FIELD(weaponText)
+        .LS_FIELD(ammoText)
+        .LS_FIELD(onTarget)
+        .LS_FIELD(offTarget)
+        .LS_FIELD(range);
 }
 
 bool CommandoHud::LivingTarget(const GameObject* hit) {

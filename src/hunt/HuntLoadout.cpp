@@ -15,10 +15,9 @@ using namespace engine;
 
 LS_REGISTER(HuntLoadout)
 void HuntLoadout::Reflect(TypeBuilder<HuntLoadout>& t) {
-    t.base<MonoBehaviour>()
-        .field<&HuntLoadout::firstShopWeapon>("firstShopWeapon")
-        .field<&HuntLoadout::shopWeapons>("shopWeapons")
-        .field<&HuntLoadout::grenadeWeapon>("grenadeWeapon");
+    t.LS_FIELD(firstShopWeapon)
+        .LS_FIELD(shopWeapons)
+        .LS_FIELD(grenadeWeapon);
 }
 
 void HuntLoadout::Awake() {

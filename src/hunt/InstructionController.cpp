@@ -19,19 +19,18 @@ using namespace engine;
 LS_REGISTER(InstructionController)
 void InstructionController::Reflect(TypeBuilder<InstructionController>& t) {
     using C = InstructionController;
-    t.base<MonoBehaviour>()
-        .field<&C::moveObj>("moveObj").field<&C::moveBtn>("moveBtn")
-        .field<&C::rotateObj>("rotateObj").field<&C::rotateBtn>("rotateBtn")
-        .field<&C::cronchObj>("cronchObj").field<&C::cronchBtn>("cronchBtn")
-        .field<&C::jumpObj>("jumpObj").field<&C::jumpBtn>("jumpBtn")
-        .field<&C::shootObj>("shootObj").field<&C::shootBtn>("shootBtn")
-        .field<&C::reloadObj>("reloadObj").field<&C::reloadBtn>("reloadBtn")
-        .field<&C::pickObj>("pickObj").field<&C::pickBtn>("pickBtn")
-        .field<&C::switchObj>("switchObj").field<&C::switchBtn>("switchBtn")
-        .field<&C::zoomObj>("zoomObj").field<&C::zoomBtn>("zoomBtn")
-        .field<&C::runObj>("runObj").field<&C::runBtn>("runBtn")
-        .field<&C::grenadeObj>("grenadeObj").field<&C::grenadeBtn>("grenadeBtn")
-        .field<&C::thanksObj>("thanksObj")
+    t.LS_FIELD(moveObj).LS_FIELD(moveBtn)
+        .LS_FIELD(rotateObj).LS_FIELD(rotateBtn)
+        .LS_FIELD(cronchObj).LS_FIELD(cronchBtn)
+        .LS_FIELD(jumpObj).LS_FIELD(jumpBtn)
+        .LS_FIELD(shootObj).LS_FIELD(shootBtn)
+        .LS_FIELD(reloadObj).LS_FIELD(reloadBtn)
+        .LS_FIELD(pickObj).LS_FIELD(pickBtn)
+        .LS_FIELD(switchObj).LS_FIELD(switchBtn)
+        .LS_FIELD(zoomObj).LS_FIELD(zoomBtn)
+        .LS_FIELD(runObj).LS_FIELD(runBtn)
+        .LS_FIELD(grenadeObj).LS_FIELD(grenadeBtn)
+        .LS_FIELD(thanksObj)
         .method<&C::Procced>("Procced");
 }
 

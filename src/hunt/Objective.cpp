@@ -19,8 +19,7 @@ using namespace engine;
 
 LS_REGISTER(Objective)
 void Objective::Reflect(TypeBuilder<Objective>& t) {
-    t.base<BriefingScreen>()
-        .method<&Objective::GameStartBtn>("GameStartBtn");
+    t.method<&Objective::GameStartBtn>("GameStartBtn");
 }
 
 std::optional<Objective::Band> Objective::BandOf(int level) {

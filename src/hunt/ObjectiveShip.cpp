@@ -12,8 +12,7 @@ using namespace engine;
 
 LS_REGISTER(ObjectiveShip)
 void ObjectiveShip::Reflect(TypeBuilder<ObjectiveShip>& t) {
-    t.base<BriefingScreen>()
-        .method<&ObjectiveShip::GameStartBtn>("GameStartBtn");
+    t.method<&ObjectiveShip::GameStartBtn>("GameStartBtn");
 }
 
 const char* ObjectiveShip::Briefing(int mission) {

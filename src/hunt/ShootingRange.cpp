@@ -10,9 +10,8 @@ using namespace engine;
 
 LS_REGISTER(ShootingRange)
 void ShootingRange::Reflect(TypeBuilder<ShootingRange>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ShootingRange::playerPostion>("playerPostion")
-        .field<&ShootingRange::playerPoint>("playerPoint");
+    t.LS_FIELD(playerPostion)
+        .LS_FIELD(playerPoint);
 }
 
 void ShootingRange::Awake() {

@@ -10,7 +10,7 @@
 using namespace engine;
 
 LS_REGISTER(gunsmanager)
-void gunsmanager::Reflect(TypeBuilder<gunsmanager>& t) { t.base<MonoBehaviour>(); }
+void gunsmanager::Reflect(TypeBuilder<gunsmanager>&) {}
 
 void gunsmanager::Awake() {
     // The player's Awake may not have run yet, so it is found by name before the kit's own.

@@ -7,10 +7,9 @@ using namespace engine;
 
 LS_REGISTER(ArrowUpDown)
 void ArrowUpDown::Reflect(TypeBuilder<ArrowUpDown>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ArrowUpDown::scrollBar>("scrollBar")
-        .field<&ArrowUpDown::upArrow>("upArrow")
-        .field<&ArrowUpDown::downArrow>("downArrow");
+    t.LS_FIELD(scrollBar)
+        .LS_FIELD(upArrow)
+        .LS_FIELD(downArrow);
 }
 
 void ArrowUpDown::Show(bool up, bool down) {

@@ -9,7 +9,7 @@ using namespace engine;
 
 LS_REGISTER(ButtonSound)
 void ButtonSound::Reflect(TypeBuilder<ButtonSound>& t) {
-    t.base<MonoBehaviour>().field<&ButtonSound::source>("source").method<&ButtonSound::Play>("Play");
+    t.LS_FIELD(source).method<&ButtonSound::Play>("Play");
 }
 
 void ButtonSound::Play() {

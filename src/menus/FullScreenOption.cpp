@@ -8,7 +8,7 @@
 using namespace engine;
 
 LS_REGISTER(FullScreenOption)
-void FullScreenOption::Reflect(TypeBuilder<FullScreenOption>& t) { t.base<MonoBehaviour>(); }
+void FullScreenOption::Reflect(TypeBuilder<FullScreenOption>&) {}
 
 void FullScreenOption::Update() {
     if (!Input::GetKeyDown(KeyCode::F5)) return;

@@ -7,7 +7,7 @@ using namespace engine;
 
 LS_REGISTER(GameObjectByButton)
 void GameObjectByButton::Reflect(TypeBuilder<GameObjectByButton>& t) {
-    t.base<MonoBehaviour>().field<&GameObjectByButton::key>("key").field<&GameObjectByButton::target>("target");
+    t.LS_FIELD(key).LS_FIELD(target);
 }
 
 void GameObjectByButton::Update() {

@@ -5,6 +5,6 @@
 using namespace engine;
 
 LS_REGISTER(GraphicIgnoreRaycast)
-void GraphicIgnoreRaycast::Reflect(TypeBuilder<GraphicIgnoreRaycast>& t) { t.base<MonoBehaviour>(); }
+void GraphicIgnoreRaycast::Reflect(TypeBuilder<GraphicIgnoreRaycast>&) {}
 
 bool GraphicIgnoreRaycast::IsRaycastLocationValid(Vector2) { return false; }

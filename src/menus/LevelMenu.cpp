@@ -10,20 +10,19 @@ using namespace engine;
 
 LS_REGISTER(LevelMenu)
 void LevelMenu::Reflect(TypeBuilder<LevelMenu>& t) {
-    t.base<MonoBehaviour>()
-        .field<&LevelMenu::Level>("Level")
-        .field<&LevelMenu::JoyStick>("JoyStick")
-        .field<&LevelMenu::JumpButton>("JumpButton")
-        .field<&LevelMenu::CorchButton>("CorchButton")
-        .field<&LevelMenu::zoomButton>("zoomButton")
-        .field<&LevelMenu::FireButton>("FireButton")
-        .field<&LevelMenu::Runbutton>("Runbutton")
-        .field<&LevelMenu::gunSwitch>("gunSwitch")
-        .field<&LevelMenu::firButtonright>("firButtonright")
-        .field<&LevelMenu::AutoFireButton>("AutoFireButton")
-        .field<&LevelMenu::pickup>("pickup")
-        .field<&LevelMenu::lighting>("lighting")
-        .field<&LevelMenu::rain>("rain")
+    t.LS_FIELD(Level)
+        .LS_FIELD(JoyStick)
+        .LS_FIELD(JumpButton)
+        .LS_FIELD(CorchButton)
+        .LS_FIELD(zoomButton)
+        .LS_FIELD(FireButton)
+        .LS_FIELD(Runbutton)
+        .LS_FIELD(gunSwitch)
+        .LS_FIELD(firButtonright)
+        .LS_FIELD(AutoFireButton)
+        .LS_FIELD(pickup)
+        .LS_FIELD(lighting)
+        .LS_FIELD(rain)
         .method<&LevelMenu::active>("active");
 }
 

@@ -7,9 +7,8 @@ using namespace engine;
 
 LS_REGISTER(NoticePanel)
 void NoticePanel::Reflect(TypeBuilder<NoticePanel>& t) {
-    t.base<MonoBehaviour>()
-        .field<&NoticePanel::seconds>("seconds")
-        .field<&NoticePanel::message>("message")
+    t.LS_FIELD(seconds)
+        .LS_FIELD(message)
         .method<&NoticePanel::Show>("Show")
         .method<&NoticePanel::Close>("Close");
 }

@@ -7,7 +7,7 @@
 using namespace engine;
 
 LS_REGISTER(PanelFadeIn)
-void PanelFadeIn::Reflect(TypeBuilder<PanelFadeIn>& t) { t.base<MonoBehaviour>(); }
+void PanelFadeIn::Reflect(TypeBuilder<PanelFadeIn>&) {}
 
 void PanelFadeIn::OnEnable() {
     if (auto* image = GetComponent<Image>()) image->CrossFadeAlpha(0.5f, 1.5f, false);

@@ -7,7 +7,7 @@
 using namespace engine;
 
 LS_REGISTER(PanelFadeOut)
-void PanelFadeOut::Reflect(TypeBuilder<PanelFadeOut>& t) { t.base<MonoBehaviour>(); }
+void PanelFadeOut::Reflect(TypeBuilder<PanelFadeOut>&) {}
 
 void PanelFadeOut::OnEnable() {
     if (auto* image = GetComponent<Image>()) image->CrossFadeAlpha(0.0f, 1.0f, false);

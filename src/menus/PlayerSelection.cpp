@@ -30,38 +30,37 @@ const char* SceneName(Scenes scene) {
 
 LS_REGISTER(PlayerAttributes)
 void PlayerAttributes::Reflect(TypeBuilder<PlayerAttributes>& t) {
-    t.field<&PlayerAttributes::Name>("Name")
-        .field<&PlayerAttributes::Info>("Info")
-        .field<&PlayerAttributes::PlayerObject>("PlayerObject")
-        .field<&PlayerAttributes::Speed>("Speed")
-        .field<&PlayerAttributes::Handling>("Handling")
-        .field<&PlayerAttributes::Acceleration>("Acceleration")
-        .field<&PlayerAttributes::Locked>("Locked")
-        .field<&PlayerAttributes::LevelRequired>("LevelRequired");
+    t.LS_FIELD(Name)
+        .LS_FIELD(Info)
+        .LS_FIELD(PlayerObject)
+        .LS_FIELD(Speed)
+        .LS_FIELD(Handling)
+        .LS_FIELD(Acceleration)
+        .LS_FIELD(Locked)
+        .LS_FIELD(LevelRequired);
 }
 
 LS_REGISTER(Selection_Elements)
 void Selection_Elements::Reflect(TypeBuilder<Selection_Elements>& t) {
-    t.field<&Selection_Elements::LoadingScreen>("LoadingScreen")
-        .field<&Selection_Elements::FillBar>("FillBar")
-        .field<&Selection_Elements::Speed_Bar>("Speed_Bar")
-        .field<&Selection_Elements::Handling_Bar>("Handling_Bar")
-        .field<&Selection_Elements::Acceleration_Bar>("Acceleration_Bar")
-        .field<&Selection_Elements::InfoText>("InfoText")
-        .field<&Selection_Elements::PlayBtn>("PlayBtn")
-        .field<&Selection_Elements::NextBtn>("NextBtn")
-        .field<&Selection_Elements::PrevBtn>("PrevBtn");
+    t.LS_FIELD(LoadingScreen)
+        .LS_FIELD(FillBar)
+        .LS_FIELD(Speed_Bar)
+        .LS_FIELD(Handling_Bar)
+        .LS_FIELD(Acceleration_Bar)
+        .LS_FIELD(InfoText)
+        .LS_FIELD(PlayBtn)
+        .LS_FIELD(NextBtn)
+        .LS_FIELD(PrevBtn);
 }
 
 LS_REGISTER(PlayerSelection)
 void PlayerSelection::Reflect(TypeBuilder<PlayerSelection>& t) {
     TypeRegistry::AddEnum(typeid(Scenes), {"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
-    t.base<MonoBehaviour>()
-        .field<&PlayerSelection::PreviousScene>("PreviousScene")
-        .field<&PlayerSelection::NextScene>("NextScene")
-        .field<&PlayerSelection::Selection_UI>("Selection_UI")
-        .field<&PlayerSelection::Players>("Players")
-        .field<&PlayerSelection::current>("current")
+    t.LS_FIELD(PreviousScene)
+        .LS_FIELD(NextScene)
+        .LS_FIELD(Selection_UI)
+        .LS_FIELD(Players)
+        .LS_FIELD(current)
         .method<&PlayerSelection::Previous>("Previous")
         .method<&PlayerSelection::Next>("Next")
         .method<&PlayerSelection::PlayLevel>("PlayLevel")

@@ -14,10 +14,9 @@ using namespace engine;
 
 LS_REGISTER(SettingControl)
 void SettingControl::Reflect(TypeBuilder<SettingControl>& t) {
-    t.base<MonoBehaviour>()
-        .field<&SettingControl::setting>("setting")
-        .field<&SettingControl::readout>("readout")
-        .field<&SettingControl::format>("format")
+    t.LS_FIELD(setting)
+        .LS_FIELD(readout)
+        .LS_FIELD(format)
         .method<&SettingControl::Changed>("Changed")
         .method<&SettingControl::Switched>("Switched");
 }

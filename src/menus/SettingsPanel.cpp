@@ -12,10 +12,9 @@ using namespace engine;
 
 LS_REGISTER(SettingsPanel)
 void SettingsPanel::Reflect(TypeBuilder<SettingsPanel>& t) {
-    t.base<MonoBehaviour>()
-        .field<&SettingsPanel::message>("message")
-        .field<&SettingsPanel::controlsButton>("controlsButton")
-        .field<&SettingsPanel::controls>("controls")
+    t.LS_FIELD(message)
+        .LS_FIELD(controlsButton)
+        .LS_FIELD(controls)
         .method<&SettingsPanel::ExportProgress>("ExportProgress")
         .method<&SettingsPanel::ImportProgress>("ImportProgress")
         .method<&SettingsPanel::ResetSettings>("ResetSettings")

@@ -10,10 +10,9 @@ using namespace engine;
 
 LS_REGISTER(SoundController)
 void SoundController::Reflect(TypeBuilder<SoundController>& t) {
-    t.base<MonoBehaviour>()
-        .field<&SoundController::music>("music")
-        .field<&SoundController::sound>("sound")
-        .field<&SoundController::Musix>("Musix")
+    t.LS_FIELD(music)
+        .LS_FIELD(sound)
+        .LS_FIELD(Musix)
         .method<&SoundController::ToggleMusic>("ToggleMusic")
         .method<&SoundController::ToggleSound>("ToggleSound");
 }

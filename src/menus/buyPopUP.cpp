@@ -13,8 +13,7 @@ using namespace engine;
 
 LS_REGISTER(buyPopUP)
 void buyPopUP::Reflect(TypeBuilder<buyPopUP>& t) {
-    t.base<MonoBehaviour>()
-        .field<&buyPopUP::dogSelection>("dogSelection")
+    t.LS_FIELD(dogSelection)
         .method<&buyPopUP::BtnController>("BtnController");
 }
 

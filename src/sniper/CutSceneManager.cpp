@@ -10,13 +10,12 @@ using namespace engine;
 
 LS_REGISTER(CutSceneManager)
 void CutSceneManager::Reflect(TypeBuilder<CutSceneManager>& t) {
-    t.base<MonoBehaviour>()
-        .field<&CutSceneManager::shipEnv>("shipEnv")
-        .field<&CutSceneManager::fadein>("fadein")
-        .field<&CutSceneManager::loadingCanvas>("loadingCanvas")
-        .field<&CutSceneManager::levelName>("levelName")
-        .field<&CutSceneManager::cutscenes>("cutscenes")
-        .field<&CutSceneManager::timelines>("timelines");
+    t.LS_FIELD(shipEnv)
+        .LS_FIELD(fadein)
+        .LS_FIELD(loadingCanvas)
+        .LS_FIELD(levelName)
+        .LS_FIELD(cutscenes)
+        .LS_FIELD(timelines);
 }
 
 float CutSceneManager::HoldTime(int mission, float duration) {

@@ -6,9 +6,8 @@ using namespace engine;
 
 LS_REGISTER(DeathAnimCall)
 void DeathAnimCall::Reflect(TypeBuilder<DeathAnimCall>& t) {
-    t.base<MonoBehaviour>()
-        .field<&DeathAnimCall::Deathcam>("Deathcam")
-        .field<&DeathAnimCall::player>("player")
+    t.LS_FIELD(Deathcam)
+        .LS_FIELD(player)
         .method<&DeathAnimCall::DeathCameraOff>("DeathCameraOff");
 }
 

@@ -27,123 +27,122 @@ using engine::services::MobileAnalytics;
 
 LS_REGISTER(PlayerSpawn)
 void PlayerSpawn::Reflect(TypeBuilder<PlayerSpawn>& t) {
-    t.field<&PlayerSpawn::PlayerIndex>("PlayerIndex").field<&PlayerSpawn::SpawnPoint>("SpawnPoint");
+    t.LS_FIELD(PlayerIndex).LS_FIELD(SpawnPoint);
 }
 
 LS_REGISTER(ItemSpawner)
 void ItemSpawner::Reflect(TypeBuilder<ItemSpawner>& t) {
-    t.field<&ItemSpawner::Item>("Item").field<&ItemSpawner::SpawnPoint>("SpawnPoint");
+    t.LS_FIELD(Item).LS_FIELD(SpawnPoint);
 }
 
 LS_REGISTER(Objectives_Info)
 void Objectives_Info::Reflect(TypeBuilder<Objectives_Info>& t) {
-    t.field<&Objectives_Info::FinishPoint>("FinishPoint").field<&Objectives_Info::Instruction>("Instruction");
+    t.LS_FIELD(FinishPoint).LS_FIELD(Instruction);
 }
 
 LS_REGISTER(Reward_Info)
 void Reward_Info::Reflect(TypeBuilder<Reward_Info>& t) {
     TypeRegistry::AddEnum(typeid(RewardTypes), {"Coins", "Other"});
-    t.field<&Reward_Info::RewardType>("RewardType").field<&Reward_Info::RewardAmount>("RewardAmount");
+    t.LS_FIELD(RewardType).LS_FIELD(RewardAmount);
 }
 
 LS_REGISTER(Reward_Data)
 void Reward_Data::Reflect(TypeBuilder<Reward_Data>& t) {
-    t.field<&Reward_Data::MinTime>("MinTime")
-        .field<&Reward_Data::MaxTime>("MaxTime")
-        .field<&Reward_Data::RewardInfo>("RewardInfo");
+    t.LS_FIELD(MinTime)
+        .LS_FIELD(MaxTime)
+        .LS_FIELD(RewardInfo);
 }
 
 LS_REGISTER(Level_Data)
 void Level_Data::Reflect(TypeBuilder<Level_Data>& t) {
-    t.field<&Level_Data::LevelObject>("LevelObject")
-        .field<&Level_Data::PrimaryPlayer>("PrimaryPlayer")
-        .field<&Level_Data::EnableSecondarySpawns>("EnableSecondarySpawns")
-        .field<&Level_Data::SecondaryPlayers>("SecondaryPlayers")
-        .field<&Level_Data::Items>("Items")
-        .field<&Level_Data::Objectives>("Objectives")
-        .field<&Level_Data::isTimeBased>("isTimeBased")
-        .field<&Level_Data::Minutes>("Minutes")
-        .field<&Level_Data::Seconds>("Seconds")
-        .field<&Level_Data::zooming>("zooming")
-        .field<&Level_Data::first>("first")
-        .field<&Level_Data::GiveReward>("GiveReward")
-        .field<&Level_Data::RewardLevels>("RewardLevels");
+    t.LS_FIELD(LevelObject)
+        .LS_FIELD(PrimaryPlayer)
+        .LS_FIELD(EnableSecondarySpawns)
+        .LS_FIELD(SecondaryPlayers)
+        .LS_FIELD(Items)
+        .LS_FIELD(Objectives)
+        .LS_FIELD(isTimeBased)
+        .LS_FIELD(Minutes)
+        .LS_FIELD(Seconds)
+        .LS_FIELD(zooming)
+        .LS_FIELD(first)
+        .LS_FIELD(GiveReward)
+        .LS_FIELD(RewardLevels);
 }
 
 LS_REGISTER(Player_Attributes)
 void Player_Attributes::Reflect(TypeBuilder<Player_Attributes>& t) {
-    t.field<&Player_Attributes::PlayerObject>("PlayerObject")
-        .field<&Player_Attributes::PlayerControls>("PlayerControls");
+    t.LS_FIELD(PlayerObject)
+        .LS_FIELD(PlayerControls);
 }
 
 LS_REGISTER(Game_Dialogues)
 void Game_Dialogues::Reflect(TypeBuilder<Game_Dialogues>& t) {
-    t.field<&Game_Dialogues::LevelComplete>("LevelComplete")
-        .field<&Game_Dialogues::FinalComplete>("FinalComplete")
-        .field<&Game_Dialogues::LevelFailed>("LevelFailed")
-        .field<&Game_Dialogues::ReasonObject>("ReasonObject")
-        .field<&Game_Dialogues::GameOverLogo>("GameOverLogo")
-        .field<&Game_Dialogues::GameOverText>("GameOverText")
-        .field<&Game_Dialogues::GameExit>("GameExit")
-        .field<&Game_Dialogues::PauseMenu>("PauseMenu")
-        .field<&Game_Dialogues::HelpScreen>("HelpScreen")
-        .field<&Game_Dialogues::LoadingScreen>("LoadingScreen")
-        .field<&Game_Dialogues::Timer>("Timer")
-        .field<&Game_Dialogues::Timer_txt>("Timer_txt")
-        .field<&Game_Dialogues::InstructionText>("InstructionText");
+    t.LS_FIELD(LevelComplete)
+        .LS_FIELD(FinalComplete)
+        .LS_FIELD(LevelFailed)
+        .LS_FIELD(ReasonObject)
+        .LS_FIELD(GameOverLogo)
+        .LS_FIELD(GameOverText)
+        .LS_FIELD(GameExit)
+        .LS_FIELD(PauseMenu)
+        .LS_FIELD(HelpScreen)
+        .LS_FIELD(LoadingScreen)
+        .LS_FIELD(Timer)
+        .LS_FIELD(Timer_txt)
+        .LS_FIELD(InstructionText);
 }
 
 LS_REGISTER(SFX_Objects)
 void SFX_Objects::Reflect(TypeBuilder<SFX_Objects>& t) {
-    t.field<&SFX_Objects::BGMusicLoops>("BGMusicLoops")
-        .field<&SFX_Objects::LevelCompleteSFX>("LevelCompleteSFX")
-        .field<&SFX_Objects::LevelFailedSFX>("LevelFailedSFX")
-        .field<&SFX_Objects::CountDown>("CountDown");
+    t.LS_FIELD(BGMusicLoops)
+        .LS_FIELD(LevelCompleteSFX)
+        .LS_FIELD(LevelFailedSFX)
+        .LS_FIELD(CountDown);
 }
 
 LS_REGISTER(GameOver)
-void GameOver::Reflect(TypeBuilder<GameOver>& t) { t.field<&GameOver::Icon>("Icon").field<&GameOver::Reason>("Reason"); }
+void GameOver::Reflect(TypeBuilder<GameOver>& t) { t.LS_FIELD(Icon).LS_FIELD(Reason); }
 
 LS_REGISTER(GameController)
 void GameController::Reflect(TypeBuilder<GameController>& t) {
-    t.base<MonoBehaviour>()
-        .field<&GameController::Players>("Players")
-        .field<&GameController::Game_Elements>("Game_Elements")
-        .field<&GameController::SFX_Elements>("SFX_Elements")
-        .field<&GameController::PlayableLevels>("PlayableLevels")
-        .field<&GameController::Levels>("Levels")
-        .field<&GameController::mainCamera>("mainCamera")
-        .field<&GameController::level_3Enemy>("level_3Enemy")
-        .field<&GameController::level_5Enemy>("level_5Enemy")
-        .field<&GameController::ReasonBased>("ReasonBased")
-        .field<&GameController::States>("States")
-        .field<&GameController::GameWinDelay>("GameWinDelay")
-        .field<&GameController::GameLooseDelay>("GameLooseDelay")
-        .field<&GameController::FX_AudioSource>("FX_AudioSource")
-        .field<&GameController::DialogueTxt>("DialogueTxt")
-        .field<&GameController::DialoguePanel>("DialoguePanel")
-        .field<&GameController::Okay>("Okay")
-        .field<&GameController::CurrentString>("CurrentString")
-        .field<&GameController::Trackpad>("Trackpad")
-        .field<&GameController::RewardPanel>("RewardPanel")
-        .field<&GameController::RewardPanelL2>("RewardPanelL2")
-        .field<&GameController::zoom_btn>("zoom_btn")
-        .field<&GameController::currentLevel>("currentLevel")
-        .field<&GameController::currentPlayer>("currentPlayer")
-        .field<&GameController::PlayerMain>("PlayerMain")
-        .field<&GameController::AudioSource_Parent>("AudioSource_Parent")
-        .field<&GameController::FinishCount>("FinishCount")
-        .field<&GameController::LevelTime>("LevelTime")
-        .field<&GameController::isTimerEnabled>("isTimerEnabled")
-        .field<&GameController::TimerPaused>("TimerPaused")
-        .field<&GameController::lockTarget>("lockTarget")
-        .field<&GameController::value>("value")
-        .field<&GameController::minutes>("minutes")
-        .field<&GameController::seconds>("seconds")
-        .field<&GameController::time>("time")
-        .field<&GameController::TimePerct>("TimePerct")
-        .field<&GameController::reward>("reward")
-        .field<&GameController::Rewardamount>("Rewardamount")
+    t.LS_FIELD(Players)
+        .LS_FIELD(Game_Elements)
+        .LS_FIELD(SFX_Elements)
+        .LS_FIELD(PlayableLevels)
+        .LS_FIELD(Levels)
+        .LS_FIELD(mainCamera)
+        .LS_FIELD(level_3Enemy)
+        .LS_FIELD(level_5Enemy)
+        .LS_FIELD(ReasonBased)
+        .LS_FIELD(States)
+        .LS_FIELD(GameWinDelay)
+        .LS_FIELD(GameLooseDelay)
+        .LS_FIELD(FX_AudioSource)
+        .LS_FIELD(DialogueTxt)
+        .LS_FIELD(DialoguePanel)
+        .LS_FIELD(Okay)
+        .LS_FIELD(CurrentString)
+        .LS_FIELD(Trackpad)
+        .LS_FIELD(RewardPanel)
+        .LS_FIELD(RewardPanelL2)
+        .LS_FIELD(zoom_btn)
+        .LS_FIELD(currentLevel)
+        .LS_FIELD(currentPlayer)
+        .LS_FIELD(PlayerMain)
+        .LS_FIELD(AudioSource_Parent)
+        .LS_FIELD(FinishCount)
+        .LS_FIELD(LevelTime)
+        .LS_FIELD(isTimerEnabled)
+        .LS_FIELD(TimerPaused)
+        .LS_FIELD(lockTarget)
+        .LS_FIELD(value)
+        .LS_FIELD(minutes)
+        .LS_FIELD(seconds)
+        .LS_FIELD(time)
+        .LS_FIELD(TimePerct)
+        .LS_FIELD(reward)
+        .LS_FIELD(Rewardamount)
         .method<&GameController::TypeText>("TypeText")
         .method<&GameController::OkayBtn>("OkayBtn")
         .method<&GameController::GameTimer>("GameTimer")

@@ -14,15 +14,14 @@ using namespace engine;
 
 LS_REGISTER(GameLevelsManager)
 void GameLevelsManager::Reflect(TypeBuilder<GameLevelsManager>& t) {
-    t.base<MonoBehaviour>()
-        .field<&GameLevelsManager::_player>("_player")
-        .field<&GameLevelsManager::Started_Camera>("Started_Camera")
-        .field<&GameLevelsManager::PlayerPositions>("PlayerPositions")
-        .field<&GameLevelsManager::Camera_Positions>("Camera_Positions")
-        .field<&GameLevelsManager::all_Levels>("all_Levels")
-        .field<&GameLevelsManager::Chair>("Chair")
-        .field<&GameLevelsManager::helycopter>("helycopter")
-        .field<&GameLevelsManager::tempLevel>("tempLevel");
+    t.LS_FIELD(_player)
+        .LS_FIELD(Started_Camera)
+        .LS_FIELD(PlayerPositions)
+        .LS_FIELD(Camera_Positions)
+        .LS_FIELD(all_Levels)
+        .LS_FIELD(Chair)
+        .LS_FIELD(helycopter)
+        .LS_FIELD(tempLevel);
 }
 
 namespace {

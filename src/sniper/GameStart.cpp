@@ -7,11 +7,10 @@ using namespace engine;
 
 LS_REGISTER(GameStart)
 void GameStart::Reflect(TypeBuilder<GameStart>& t) {
-    t.base<MonoBehaviour>()
-        .field<&GameStart::environment>("environment")
-        .field<&GameStart::civilian>("civilian")
-        .field<&GameStart::civilian1>("civilian1")
-        .field<&GameStart::envPositionAry>("envPositionAry");
+    t.LS_FIELD(environment)
+        .LS_FIELD(civilian)
+        .LS_FIELD(civilian1)
+        .LS_FIELD(envPositionAry);
 }
 
 void GameStart::Start() {

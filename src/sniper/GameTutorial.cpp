@@ -8,11 +8,10 @@ using namespace engine;
 
 LS_REGISTER(GameTutorial)
 void GameTutorial::Reflect(TypeBuilder<GameTutorial>& t) {
-    t.base<MonoBehaviour>()
-        .field<&GameTutorial::Instruction>("Instruction")
-        .field<&GameTutorial::MsgPanel>("MsgPanel")
-        .field<&GameTutorial::nextMsg>("nextMsg")
-        .field<&GameTutorial::x>("x")
+    t.LS_FIELD(Instruction)
+        .LS_FIELD(MsgPanel)
+        .LS_FIELD(nextMsg)
+        .LS_FIELD(x)
         .method<&GameTutorial::ShowInstruction>("ShowInstruction");
 }
 

@@ -10,18 +10,17 @@ using namespace engine;
 
 LS_REGISTER(Game_Controller)
 void Game_Controller::Reflect(TypeBuilder<Game_Controller>& t) {
-    t.base<MonoBehaviour>()
-        .field<&Game_Controller::_player>("_player")
-        .field<&Game_Controller::Started_Camera>("Started_Camera")
-        .field<&Game_Controller::PlayerPositions>("PlayerPositions")
-        .field<&Game_Controller::Camera_Positions>("Camera_Positions")
-        .field<&Game_Controller::all_Levels>("all_Levels")
-        .field<&Game_Controller::Chair>("Chair")
-        .field<&Game_Controller::helycopter>("helycopter")
-        .field<&Game_Controller::tempLevel>("tempLevel")
-        .field<&Game_Controller::ScopeMaterial>("ScopeMaterial")
-        .field<&Game_Controller::ScopeCupemap>("ScopeCupemap")
-        .field<&Game_Controller::InfraredBtn>("InfraredBtn");
+    t.LS_FIELD(_player)
+        .LS_FIELD(Started_Camera)
+        .LS_FIELD(PlayerPositions)
+        .LS_FIELD(Camera_Positions)
+        .LS_FIELD(all_Levels)
+        .LS_FIELD(Chair)
+        .LS_FIELD(helycopter)
+        .LS_FIELD(tempLevel)
+        .LS_FIELD(ScopeMaterial)
+        .LS_FIELD(ScopeCupemap)
+        .LS_FIELD(InfraredBtn);
 }
 
 void Game_Controller::Awake() {

@@ -9,7 +9,7 @@ using namespace engine;
 
 LS_REGISTER(KillCamera)
 void KillCamera::Reflect(TypeBuilder<KillCamera>& t) {
-    t.base<MonoBehaviour>().field<&KillCamera::seconds>("seconds");
+    t.LS_FIELD(seconds);
 }
 
 void KillCamera::Update() {

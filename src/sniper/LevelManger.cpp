@@ -21,21 +21,20 @@ using namespace engine;
 
 LS_REGISTER(LevelManger)
 void LevelManger::Reflect(TypeBuilder<LevelManger>& t) {
-    t.base<MonoBehaviour>()
-        .field<&LevelManger::ship>("ship")
-        .field<&LevelManger::FPSMain>("FPSMain")
-        .field<&LevelManger::fps>("fps")
-        .field<&LevelManger::FPSPlayerComponent>("FPSPlayerComponent")
-        .field<&LevelManger::PlayerWeapon>("PlayerWeapon")
-        .field<&LevelManger::FPSWeapon>("FPSWeapon")
-        .field<&LevelManger::handbtn>("handbtn")
-        .field<&LevelManger::gunChangeBtn>("gunChangeBtn")
-        .field<&LevelManger::objconn>("objconn")
-        .field<&LevelManger::L1VC>("L1VC")
-        .field<&LevelManger::clips>("clips")
-        .field<&LevelManger::levelClipCheck>("levelClipCheck")
-        .field<&LevelManger::tutorialPanel>("tutorialPanel")
-        .field<&LevelManger::Trackpad>("Trackpad");
+    t.LS_FIELD(ship)
+        .LS_FIELD(FPSMain)
+        .LS_FIELD(fps)
+        .LS_FIELD(FPSPlayerComponent)
+        .LS_FIELD(PlayerWeapon)
+        .LS_FIELD(FPSWeapon)
+        .LS_FIELD(handbtn)
+        .LS_FIELD(gunChangeBtn)
+        .LS_FIELD(objconn)
+        .LS_FIELD(L1VC)
+        .LS_FIELD(clips)
+        .LS_FIELD(levelClipCheck)
+        .LS_FIELD(tutorialPanel)
+        .LS_FIELD(Trackpad);
 }
 
 namespace {

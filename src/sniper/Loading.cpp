@@ -6,6 +6,6 @@
 using namespace engine;
 
 LS_REGISTER(Loading)
-void Loading::Reflect(TypeBuilder<Loading>& t) { t.base<MonoBehaviour>(); }
+void Loading::Reflect(TypeBuilder<Loading>&) {}
 
 void Loading::Update() { transform->Rotate(Vector3(0.0f, 0.0f, -1.0f)); }

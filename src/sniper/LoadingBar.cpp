@@ -12,10 +12,9 @@ using namespace engine;
 
 LS_REGISTER(LoadingBar)
 void LoadingBar::Reflect(TypeBuilder<LoadingBar>& t) {
-    t.base<MonoBehaviour>()
-        .field<&LoadingBar::manager>("manager")
-        .field<&LoadingBar::fill>("fill")
-        .field<&LoadingBar::percent>("percent");
+    t.LS_FIELD(manager)
+        .LS_FIELD(fill)
+        .LS_FIELD(percent);
 }
 
 void LoadingBar::OnEnable() { Show(0.0f); }

@@ -11,19 +11,18 @@ using namespace engine;
 
 LS_REGISTER(MissionController)
 void MissionController::Reflect(TypeBuilder<MissionController>& t) {
-    t.base<MonoBehaviour>()
-        .field<&MissionController::Targets_Root>("Targets_Root")
-        .field<&MissionController::Player_Root>("Player_Root")
-        .field<&MissionController::TargetsObject>("TargetsObject")
-        .field<&MissionController::TargetCount>("TargetCount")
-        .field<&MissionController::Total_TargetCount>("Total_TargetCount")
-        .field<&MissionController::EnableObjects>("EnableObjects")
-        .field<&MissionController::DisableObjects>("DisableObjects")
-        .field<&MissionController::PlayerPosNo>("PlayerPosNo")
-        .field<&MissionController::RandomPostions>("RandomPostions")
-        .field<&MissionController::PlayerPostions>("PlayerPostions")
-        .field<&MissionController::isallocated>("isallocated")
-        .field<&MissionController::MainPlayer>("MainPlayer")
+    t.LS_FIELD(Targets_Root)
+        .LS_FIELD(Player_Root)
+        .LS_FIELD(TargetsObject)
+        .LS_FIELD(TargetCount)
+        .LS_FIELD(Total_TargetCount)
+        .LS_FIELD(EnableObjects)
+        .LS_FIELD(DisableObjects)
+        .LS_FIELD(PlayerPosNo)
+        .LS_FIELD(RandomPostions)
+        .LS_FIELD(PlayerPostions)
+        .LS_FIELD(isallocated)
+        .LS_FIELD(MainPlayer)
         .method<&MissionController::ActiveMainPlayer>("ActiveMainPlayer");
 }
 

@@ -8,16 +8,15 @@ using namespace engine;
 
 LS_REGISTER(Outfit)
 void Outfit::Reflect(TypeBuilder<Outfit>& t) {
-    t.field<&Outfit::Name>("Name").field<&Outfit::Sleeve>("Sleeve").field<&Outfit::Glove>("Glove");
+    t.LS_FIELD(Name).LS_FIELD(Sleeve).LS_FIELD(Glove);
 }
 
 LS_REGISTER(PlayerOutfit)
 void PlayerOutfit::Reflect(TypeBuilder<PlayerOutfit>& t) {
-    t.base<MonoBehaviour>()
-        .field<&PlayerOutfit::Outfits>("Outfits")
-        .field<&PlayerOutfit::Sleeves>("Sleeves")
-        .field<&PlayerOutfit::Gloves>("Gloves")
-        .field<&PlayerOutfit::current>("current")
+    t.LS_FIELD(Outfits)
+        .LS_FIELD(Sleeves)
+        .LS_FIELD(Gloves)
+        .LS_FIELD(current)
         .method<&PlayerOutfit::SetCharacter>("SetCharacter");
 }
 

@@ -15,13 +15,12 @@ using namespace engine;
 
 LS_REGISTER(Timer)
 void Timer::Reflect(TypeBuilder<Timer>& t) {
-    t.base<MonoBehaviour>()
-        .field<&Timer::timerText>("timerText")
-        .field<&Timer::timelevel_wise>("timelevel_wise")
-        .field<&Timer::time>("time")
-        .field<&Timer::Timeup>("Timeup")
-        .field<&Timer::minutes>("minutes")
-        .field<&Timer::seconds>("seconds");
+    t.LS_FIELD(timerText)
+        .LS_FIELD(timelevel_wise)
+        .LS_FIELD(time)
+        .LS_FIELD(Timeup)
+        .LS_FIELD(minutes)
+        .LS_FIELD(seconds);
 }
 
 namespace {

@@ -8,11 +8,10 @@ using namespace engine;
 
 LS_REGISTER(TypeWriter)
 void TypeWriter::Reflect(TypeBuilder<TypeWriter>& t) {
-    t.base<MonoBehaviour>()
-        .field<&TypeWriter::letterPause>("letterPause")
-        .field<&TypeWriter::message>("message")
-        .field<&TypeWriter::textComp>("textComp")
-        .field<&TypeWriter::button>("button");
+    t.LS_FIELD(letterPause)
+        .LS_FIELD(message)
+        .LS_FIELD(textComp)
+        .LS_FIELD(button);
 }
 
 const char* TypeWriter::MissionText(int mission) {

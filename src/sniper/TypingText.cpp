@@ -14,12 +14,11 @@ using namespace engine;
 
 LS_REGISTER(TypingText)
 void TypingText::Reflect(TypeBuilder<TypingText>& t) {
-    t.base<MonoBehaviour>()
-        .field<&TypingText::TimePause>("TimePause")
-        .field<&TypingText::Complete_Text>("Complete_Text")
-        .field<&TypingText::CharText>("CharText")
-        .field<&TypingText::tempLevel>("tempLevel")
-        .field<&TypingText::DlgBar_Text>("DlgBar_Text");
+    t.LS_FIELD(TimePause)
+        .LS_FIELD(Complete_Text)
+        .LS_FIELD(CharText)
+        .LS_FIELD(tempLevel)
+        .LS_FIELD(DlgBar_Text);
 }
 
 const char* TypingText::Message(int index) {

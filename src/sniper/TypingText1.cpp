@@ -11,12 +11,11 @@ using namespace engine;
 
 LS_REGISTER(TypingText1)
 void TypingText1::Reflect(TypeBuilder<TypingText1>& t) {
-    t.base<MonoBehaviour>()
-        .field<&TypingText1::TimePause>("TimePause")
-        .field<&TypingText1::Complete_Text>("Complete_Text")
-        .field<&TypingText1::CharText>("CharText")
-        .field<&TypingText1::tempLevel>("tempLevel")
-        .field<&TypingText1::DlgBar_Text>("DlgBar_Text");
+    t.LS_FIELD(TimePause)
+        .LS_FIELD(Complete_Text)
+        .LS_FIELD(CharText)
+        .LS_FIELD(tempLevel)
+        .LS_FIELD(DlgBar_Text);
 }
 
 const char* TypingText1::Message(int index) {

@@ -7,9 +7,8 @@ using namespace engine;
 
 LS_REGISTER(cameraOff)
 void cameraOff::Reflect(TypeBuilder<cameraOff>& t) {
-    t.base<MonoBehaviour>()
-        .field<&cameraOff::Xanves>("Xanves")
-        .field<&cameraOff::Image>("Image")
+    t.LS_FIELD(Xanves)
+        .LS_FIELD(Image)
         .method<&cameraOff::SetMainScene>("SetMainScene");
 }
 

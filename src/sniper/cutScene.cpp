@@ -6,9 +6,8 @@ using namespace engine;
 
 LS_REGISTER(cutScene)
 void cutScene::Reflect(TypeBuilder<cutScene>& t) {
-    t.base<MonoBehaviour>()
-        .field<&cutScene::Heli>("Heli")
-        .field<&cutScene::canves>("canves")
+    t.LS_FIELD(Heli)
+        .LS_FIELD(canves)
         .method<&cutScene::CutsceneEnd>("CutsceneEnd");
 }
 

@@ -6,10 +6,9 @@ using namespace engine;
 
 LS_REGISTER(AimLockCue)
 void AimLockCue::Reflect(TypeBuilder<AimLockCue>& t) {
-    t.base<MonoBehaviour>()
-        .field<&AimLockCue::reticle>("reticle")
-        .field<&AimLockCue::lockedSprite>("lockedSprite")
-        .field<&AimLockCue::lockedText>("lockedText");
+    t.LS_FIELD(reticle)
+        .LS_FIELD(lockedSprite)
+        .LS_FIELD(lockedText);
 }
 
 void AimLockCue::Start() {

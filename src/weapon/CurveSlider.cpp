@@ -6,10 +6,9 @@ using namespace engine;
 
 LS_REGISTER(CurveSlider)
 void CurveSlider::Reflect(TypeBuilder<CurveSlider>& t) {
-    t.base<MonoBehaviour>()
-        .field<&CurveSlider::_Bar>("_Bar")
-        .field<&CurveSlider::button>("button")
-        .field<&CurveSlider::_ScopeValue>("_ScopeValue");
+    t.LS_FIELD(_Bar)
+        .LS_FIELD(button)
+        .LS_FIELD(_ScopeValue);
 }
 
 void CurveSlider::Update() {

@@ -12,15 +12,14 @@ using namespace engine;
 
 LS_REGISTER(DamageCharacter)
 void DamageCharacter::Reflect(TypeBuilder<DamageCharacter>& t) {
-    t.base<MonoBehaviour>()
-        .field<&DamageCharacter::TotalHealth>("TotalHealth")
-        .field<&DamageCharacter::currentHealth>("currentHealth")
-        .field<&DamageCharacter::DeathObject>("DeathObject")
-        .field<&DamageCharacter::HealthBar>("HealthBar")
-        .field<&DamageCharacter::hitsound>("hitsound")
-        .field<&DamageCharacter::deadSound>("deadSound")
-        .field<&DamageCharacter::audioSource>("audioSource")
-        .field<&DamageCharacter::PlayerDied>("PlayerDied")
+    t.LS_FIELD(TotalHealth)
+        .LS_FIELD(currentHealth)
+        .LS_FIELD(DeathObject)
+        .LS_FIELD(HealthBar)
+        .LS_FIELD(hitsound)
+        .LS_FIELD(deadSound)
+        .LS_FIELD(audioSource)
+        .LS_FIELD(PlayerDied)
         .method<&DamageCharacter::ApplyDamage>("ApplyDamage")
         .method<&DamageCharacter::Damage>("Damage")
         .method<&DamageCharacter::Death>("Death");

@@ -7,10 +7,9 @@ using namespace engine;
 
 LS_REGISTER(Hit_Brain)
 void Hit_Brain::Reflect(TypeBuilder<Hit_Brain>& t) {
-    t.base<AS_BulletHiter>()
-        .field<&Hit_Brain::Suffix>("Suffix")
-        .field<&Hit_Brain::DamageMult>("DamageMult")
-        .field<&Hit_Brain::damageManage>("damageManage");
+    t.LS_FIELD(Suffix)
+        .LS_FIELD(DamageMult)
+        .LS_FIELD(damageManage);
 }
 
 void Hit_Brain::Start() {

@@ -12,7 +12,7 @@ using namespace engine;
 
 LS_REGISTER(Hit_Civilian)
 void Hit_Civilian::Reflect(TypeBuilder<Hit_Civilian>& t) {
-    t.base<AS_BulletHiter>().method<&Hit_Civilian::CivilianKilled>("CivilianKilled");
+    t.method<&Hit_Civilian::CivilianKilled>("CivilianKilled");
 }
 
 GameObject* Hit_Civilian::Root() const { return RootObject ? RootObject.get() : transform->root()->gameObject; }

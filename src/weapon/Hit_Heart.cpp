@@ -7,10 +7,9 @@ using namespace engine;
 
 LS_REGISTER(Hit_Heart)
 void Hit_Heart::Reflect(TypeBuilder<Hit_Heart>& t) {
-    t.base<AS_BulletHiter>()
-        .field<&Hit_Heart::Suffix>("Suffix")
-        .field<&Hit_Heart::DamageMult>("DamageMult")
-        .field<&Hit_Heart::damageManage>("damageManage");
+    t.LS_FIELD(Suffix)
+        .LS_FIELD(DamageMult)
+        .LS_FIELD(damageManage);
 }
 
 void Hit_Heart::Start() {

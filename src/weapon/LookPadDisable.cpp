@@ -6,7 +6,7 @@ using namespace engine;
 
 LS_REGISTER(LookPadDisable)
 void LookPadDisable::Reflect(TypeBuilder<LookPadDisable>& t) {
-    t.base<MonoBehaviour>().field<&LookPadDisable::LookTrackPad>("LookTrackPad");
+    t.LS_FIELD(LookTrackPad);
 }
 
 void LookPadDisable::Start() {

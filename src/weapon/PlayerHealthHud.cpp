@@ -12,17 +12,16 @@ using namespace engine;
 
 LS_REGISTER(PlayerHealthHud)
 void PlayerHealthHud::Reflect(TypeBuilder<PlayerHealthHud>& t) {
-    t.base<MonoBehaviour>()
-        .field<&PlayerHealthHud::player>("player")
-        .field<&PlayerHealthHud::maxHealth>("maxHealth")
-        .field<&PlayerHealthHud::fill>("fill")
-        .field<&PlayerHealthHud::valueText>("valueText")
-        .field<&PlayerHealthHud::hitFlash>("hitFlash")
-        .field<&PlayerHealthHud::healthyColor>("healthyColor")
-        .field<&PlayerHealthHud::woundedColor>("woundedColor")
-        .field<&PlayerHealthHud::criticalColor>("criticalColor")
-        .field<&PlayerHealthHud::flashAlpha>("flashAlpha")
-        .field<&PlayerHealthHud::flashTime>("flashTime");
+    t.LS_FIELD(player)
+        .LS_FIELD(maxHealth)
+        .LS_FIELD(fill)
+        .LS_FIELD(valueText)
+        .LS_FIELD(hitFlash)
+        .LS_FIELD(healthyColor)
+        .LS_FIELD(woundedColor)
+        .LS_FIELD(criticalColor)
+        .LS_FIELD(flashAlpha)
+        .LS_FIELD(flashTime);
 }
 
 void PlayerHealthHud::SetSource(std::function<float()> health, float maximum) {

@@ -7,12 +7,11 @@ using namespace engine;
 
 LS_REGISTER(SliderZoom)
 void SliderZoom::Reflect(TypeBuilder<SliderZoom>& t) {
-    t.base<MonoBehaviour>()
-        .field<&SliderZoom::fps>("fps")
-        .field<&SliderZoom::sliderbar>("sliderbar")
-        .field<&SliderZoom::playerCamera>("playerCamera")
-        .field<&SliderZoom::zoomDelay>("zoomDelay")
-        .field<&SliderZoom::gunParts>("gunParts");
+    t.LS_FIELD(fps)
+        .LS_FIELD(sliderbar)
+        .LS_FIELD(playerCamera)
+        .LS_FIELD(zoomDelay)
+        .LS_FIELD(gunParts);
 }
 
 void SliderZoom::Awake() {

@@ -9,9 +9,8 @@ using namespace engine;
 
 LS_REGISTER(SlowMoTimeManager)
 void SlowMoTimeManager::Reflect(TypeBuilder<SlowMoTimeManager>& t) {
-    t.base<MonoBehaviour>()
-        .field<&SlowMoTimeManager::slowDownFactor>("slowDownFactor")
-        .field<&SlowMoTimeManager::slowDownLength>("slowDownLength");
+    t.LS_FIELD(slowDownFactor)
+        .LS_FIELD(slowDownLength);
 }
 
 void SlowMoTimeManager::DoSlowotion(float timeValue, float duration) {

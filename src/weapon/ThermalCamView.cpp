@@ -7,7 +7,7 @@ using namespace engine;
 
 LS_REGISTER(ThermalCamView)
 void ThermalCamView::Reflect(TypeBuilder<ThermalCamView>& t) {
-    t.base<MonoBehaviour>().field<&ThermalCamView::NormalCam>("NormalCam");
+    t.LS_FIELD(NormalCam);
 }
 
 // After every update, so a zoom changed this frame is matched in the same frame.

@@ -7,10 +7,9 @@ using namespace engine;
 
 LS_REGISTER(ZoomSliderScript)
 void ZoomSliderScript::Reflect(TypeBuilder<ZoomSliderScript>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ZoomSliderScript::zoomSlider>("zoomSlider")
-        .field<&ZoomSliderScript::zoomPanle>("zoomPanle")
-        .field<&ZoomSliderScript::Trackpad>("Trackpad")
+    t.LS_FIELD(zoomSlider)
+        .LS_FIELD(zoomPanle)
+        .LS_FIELD(Trackpad)
         .method<&ZoomSliderScript::zoomSliderFullValue>("zoomSliderFullValue");
 }
 

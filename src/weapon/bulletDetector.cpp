@@ -7,10 +7,9 @@ using namespace engine;
 
 LS_REGISTER(bulletDetector)
 void bulletDetector::Reflect(TypeBuilder<bulletDetector>& t) {
-    t.base<MonoBehaviour>()
-        .field<&bulletDetector::ActionPresets>("ActionPresets")
-        .field<&bulletDetector::time>("time")
-        .field<&bulletDetector::folowChkSecond>("folowChkSecond")
+    t.LS_FIELD(ActionPresets)
+        .LS_FIELD(time)
+        .LS_FIELD(folowChkSecond)
         .method<&bulletDetector::TimeReset>("TimeReset")
         .method<&bulletDetector::Inetialize>("Inetialize")
         .method<&bulletDetector::chkFunction>("chkFunction");

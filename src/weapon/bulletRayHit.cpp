@@ -18,9 +18,8 @@ using namespace engine;
 
 LS_REGISTER(bulletRayHit)
 void bulletRayHit::Reflect(TypeBuilder<bulletRayHit>& t) {
-    t.base<MonoBehaviour>()
-        .field<&bulletRayHit::firstDetecte>("firstDetecte")
-        .field<&bulletRayHit::runningDetect>("runningDetect");
+    t.LS_FIELD(firstDetecte)
+        .LS_FIELD(runningDetect);
 }
 
 namespace {

@@ -11,10 +11,9 @@ using namespace engine;
 
 LS_REGISTER(camRAy)
 void camRAy::Reflect(TypeBuilder<camRAy>& t) {
-    t.base<AS_ActionPreset>()
-        .field<&camRAy::simpleAim>("simpleAim")
-        .field<&camRAy::showDistance>("showDistance")
-        .field<&camRAy::BodyDetectiontext>("BodyDetectiontext");
+    t.LS_FIELD(simpleAim)
+        .LS_FIELD(showDistance)
+        .LS_FIELD(BodyDetectiontext);
 }
 
 void camRAy::Update() {

@@ -9,9 +9,8 @@ using namespace engine;
 
 LS_REGISTER(damageGiver)
 void damageGiver::Reflect(TypeBuilder<damageGiver>& t) {
-    t.base<MonoBehaviour>()
-        .field<&damageGiver::DamageHealth>("DamageHealth")
-        .field<&damageGiver::DamageImage>("DamageImage")
+    t.LS_FIELD(DamageHealth)
+        .LS_FIELD(DamageImage)
         .method<&damageGiver::HideImage>("HideImage");
 }
 

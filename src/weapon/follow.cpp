@@ -5,7 +5,7 @@
 using namespace engine;
 
 LS_REGISTER(follow)
-void follow::Reflect(TypeBuilder<follow>& t) { t.base<AS_ActionPreset>(); }
+void follow::Reflect(TypeBuilder<follow>&) {}
 
 void follow::FirstDetected(AS_Bullet* bullet, AS_BulletHiter* target, Vector3 point) {
     followChk = true;

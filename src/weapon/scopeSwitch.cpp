@@ -7,10 +7,9 @@ using namespace engine;
 
 LS_REGISTER(scopeSwitch)
 void scopeSwitch::Reflect(TypeBuilder<scopeSwitch>& t) {
-    t.base<MonoBehaviour>()
-        .field<&scopeSwitch::ScopeImage>("ScopeImage")
-        .field<&scopeSwitch::scopeModel>("scopeModel")
-        .field<&scopeSwitch::fps>("fps")
+    t.LS_FIELD(ScopeImage)
+        .LS_FIELD(scopeModel)
+        .LS_FIELD(fps)
         .method<&scopeSwitch::ZoomIn>("ZoomIn")
         .method<&scopeSwitch::ZoomOut>("ZoomOut");
 }

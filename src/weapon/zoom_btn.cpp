@@ -7,7 +7,7 @@
 using namespace engine;
 
 LS_REGISTER(zoom_btn)
-void zoom_btn::Reflect(TypeBuilder<zoom_btn>& t) { t.base<MonoBehaviour>().field<&zoom_btn::Zoom_Btn>("Zoom_Btn"); }
+void zoom_btn::Reflect(TypeBuilder<zoom_btn>& t) { t.LS_FIELD(Zoom_Btn); }
 
 void zoom_btn::OnEnable() {
     GameObject* target = Zoom_Btn.get();

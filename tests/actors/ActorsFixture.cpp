@@ -28,7 +28,7 @@ namespace actorstest {
 using namespace engine;
 
 LS_REGISTER(LossRecorder)
-void LossRecorder::Reflect(TypeBuilder<LossRecorder>& t) { t.base<MonoBehaviour>(); }
+void LossRecorder::Reflect(TypeBuilder<LossRecorder>&) {}
 
 void LossRecorder::OnLevelCheck(int reason) {
     reasons.push_back(reason);

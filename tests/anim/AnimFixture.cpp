@@ -6,7 +6,7 @@ namespace animtest {
 
 LS_REGISTER(EventReceiver)
 void EventReceiver::Reflect(engine::TypeBuilder<EventReceiver>& t) {
-    t.base<engine::MonoBehaviour>().method<&EventReceiver::Mark>("Mark").method<&EventReceiver::CutsceneEnd>("CutsceneEnd");
+    t.method<&EventReceiver::Mark>("Mark").method<&EventReceiver::CutsceneEnd>("CutsceneEnd");
 }
 
 void EventReceiver::Mark(int id) {

@@ -29,7 +29,7 @@ public:
 }  // namespace
 
 LS_REGISTER(FakeMissionHost)
-void FakeMissionHost::Reflect(TypeBuilder<FakeMissionHost>& t) { t.base<MonoBehaviour>(); }
+void FakeMissionHost::Reflect(TypeBuilder<FakeMissionHost>&) {}
 
 namespace {
 

@@ -10,22 +10,21 @@
 using namespace engine;
 
 LS_REGISTER(Sight)
-void Sight::Reflect(TypeBuilder<Sight>& t) { t.field<&Sight::zoom>("zoom").field<&Sight::marks>("marks"); }
+void Sight::Reflect(TypeBuilder<Sight>& t) { t.LS_FIELD(zoom).LS_FIELD(marks); }
 
 LS_REGISTER(Gadget)
 void Gadget::Reflect(TypeBuilder<Gadget>& t) {
     TypeRegistry::AddEnum(typeid(FireMode), {"Single", "Burst"});
-    t.base<MonoBehaviour>()
-        .field<&Gadget::ammo>("ammo")
-        .field<&Gadget::speed>("speed")
-        .field<&Gadget::label>("label")
-        .field<&Gadget::armed>("armed")
-        .field<&Gadget::offset>("offset")
-        .field<&Gadget::tint>("tint")
-        .field<&Gadget::turn>("turn")
-        .field<&Gadget::mode>("mode")
-        .field<&Gadget::sight>("sight")
-        .field<&Gadget::buddy>("buddy");
+    t.LS_FIELD(ammo)
+        .LS_FIELD(speed)
+        .LS_FIELD(label)
+        .LS_FIELD(armed)
+        .LS_FIELD(offset)
+        .LS_FIELD(tint)
+        .LS_FIELD(turn)
+        .LS_FIELD(mode)
+        .LS_FIELD(sight)
+        .LS_FIELD(buddy);
 }
 
 void Gadget::Update() {
@@ -41,4 +40,4 @@ void Gadget::Update() {
 }
 
 LS_REGISTER(Tag)
-void Tag::Reflect(TypeBuilder<Tag>& t) { t.base<Component>().field<&Tag::value>("value"); }
+void Tag::Reflect(TypeBuilder<Tag>& t) { t.LS_FIELD(value); }

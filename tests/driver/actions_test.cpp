@@ -48,9 +48,9 @@ class TestCamera : public Component {
 };
 
 LS_REGISTER(InputLog)
-void InputLog::Reflect(TypeBuilder<InputLog>& t) { t.base<MonoBehaviour>(); }
+void InputLog::Reflect(TypeBuilder<InputLog>&) {}
 LS_REGISTER(TestCamera)
-void TestCamera::Reflect(TypeBuilder<TestCamera>& t) { t.base<Component>(); }
+void TestCamera::Reflect(TypeBuilder<TestCamera>&) {}
 
 namespace {
 

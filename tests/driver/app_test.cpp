@@ -35,7 +35,7 @@ public:
 };
 
 LS_REGISTER(AppRecorder)
-void AppRecorder::Reflect(TypeBuilder<AppRecorder>& t) { t.base<MonoBehaviour>(); }
+void AppRecorder::Reflect(TypeBuilder<AppRecorder>&) {}
 
 namespace {
 

@@ -6,9 +6,8 @@ namespace coretest {
 
 LS_REGISTER(LifecycleProbe)
 void LifecycleProbe::Reflect(engine::TypeBuilder<LifecycleProbe>& t) {
-    t.base<engine::MonoBehaviour>()
-        .field<&LifecycleProbe::label>("label")
-        .field<&LifecycleProbe::hits>("hits")
+    t.LS_FIELD(label)
+        .LS_FIELD(hits)
         .method<&LifecycleProbe::Ping>("Ping")
         .method<&LifecycleProbe::ApplyDamage>("ApplyDamage")
         .method<&LifecycleProbe::Flash>("Flash");

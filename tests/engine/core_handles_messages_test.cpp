@@ -33,8 +33,7 @@ public:
 
 LS_REGISTER(Sequencer)
 void Sequencer::Reflect(TypeBuilder<Sequencer>& t) {
-    t.base<MonoBehaviour>()
-        .method<&Sequencer::Run>("Run")
+    t.method<&Sequencer::Run>("Run")
         .method<&Sequencer::RunWithCount>("RunWithCount")
         .method<&Sequencer::Poke>("Poke");
 }

@@ -48,20 +48,19 @@ public:
 };
 
 LS_REGISTER(LootSlot)
-void LootSlot::Reflect(TypeBuilder<LootSlot>& t) { t.field<&LootSlot::count>("count").field<&LootSlot::item>("item"); }
+void LootSlot::Reflect(TypeBuilder<LootSlot>& t) { t.LS_FIELD(count).LS_FIELD(item); }
 
 LS_REGISTER(Guard)
 void Guard::Reflect(TypeBuilder<Guard>& t) {
-    t.base<MonoBehaviour>()
-        .field<&Guard::hp>("hp")
-        .field<&Guard::label>("label")
-        .field<&Guard::post>("post")
-        .field<&Guard::head>("head")
-        .field<&Guard::self>("self")
-        .field<&Guard::player>("player")
-        .field<&Guard::route>("route")
-        .field<&Guard::slot>("slot")
-        .field<&Guard::loot>("loot");
+    t.LS_FIELD(hp)
+        .LS_FIELD(label)
+        .LS_FIELD(post)
+        .LS_FIELD(head)
+        .LS_FIELD(self)
+        .LS_FIELD(player)
+        .LS_FIELD(route)
+        .LS_FIELD(slot)
+        .LS_FIELD(loot);
 }
 
 }  // namespace coretest

@@ -6,7 +6,7 @@ namespace kitstest {
 
 LS_REGISTER(MessageProbe)
 void MessageProbe::Reflect(engine::TypeBuilder<MessageProbe>& t) {
-    t.base<engine::MonoBehaviour>().method<&MessageProbe::ScaleDone>("ScaleDone").method<&MessageProbe::Arrived>("Arrived");
+    t.method<&MessageProbe::ScaleDone>("ScaleDone").method<&MessageProbe::Arrived>("Arrived");
 }
 
 void MessageProbe::ScaleDone() { doneFrames.push_back(engine::Time::frameCount); }

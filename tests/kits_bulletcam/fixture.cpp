@@ -7,7 +7,7 @@ namespace bctest {
 using namespace engine;
 
 LS_REGISTER(RecordingPreset)
-void RecordingPreset::Reflect(TypeBuilder<RecordingPreset>& t) { t.base<AS_ActionPreset>(); }
+void RecordingPreset::Reflect(TypeBuilder<RecordingPreset>&) {}
 
 void RecordingPreset::Note(const char* what, AS_Bullet* bullet, AS_BulletHiter* target, Vector3 point) {
     std::string text = label.empty() ? std::string(what) : label + " " + what;
@@ -33,7 +33,7 @@ void RecordingPreset::TargetHited(AS_Bullet* bullet, AS_BulletHiter* target, Vec
 }
 
 LS_REGISTER(RecordingZone)
-void RecordingZone::Reflect(TypeBuilder<RecordingZone>& t) { t.base<AS_BulletHiter>(); }
+void RecordingZone::Reflect(TypeBuilder<RecordingZone>&) {}
 
 void RecordingZone::OnHit(const RaycastHit& hit, AS_Bullet* bullet) {
     Journal::Add("OnHit " + name(), bullet ? bullet->transform->position().z : 0.0f, hit.point.z);
@@ -43,14 +43,14 @@ void RecordingZone::OnHit(const RaycastHit& hit, AS_Bullet* bullet) {
 
 LS_REGISTER(DamageProbe)
 void DamageProbe::Reflect(TypeBuilder<DamageProbe>& t) {
-    t.base<MonoBehaviour>().method<&DamageProbe::ApplyDamage>("ApplyDamage");
+    t.method<&DamageProbe::ApplyDamage>("ApplyDamage");
 }
 void DamageProbe::ApplyDamage(int damage) {
     Journal::Add("ApplyDamage " + name() + " " + std::to_string(damage), 0.0f);
 }
 
 LS_REGISTER(BulletCamTestDetector)
-void BulletCamTestDetector::Reflect(TypeBuilder<BulletCamTestDetector>& t) { t.base<MonoBehaviour>(); }
+void BulletCamTestDetector::Reflect(TypeBuilder<BulletCamTestDetector>&) {}
 
 void BulletCamTest::SetUp() {
     World::Reset();

@@ -11,7 +11,7 @@ using namespace engine;
 
 LS_REGISTER(DamageProbe)
 void DamageProbe::Reflect(TypeBuilder<DamageProbe>& t) {
-    t.base<MonoBehaviour>().method<&DamageProbe::ApplyDamage>("ApplyDamage");
+    t.method<&DamageProbe::ApplyDamage>("ApplyDamage");
 }
 
 namespace {

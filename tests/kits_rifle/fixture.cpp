@@ -5,6 +5,6 @@
 namespace rifletest {
 
 LS_REGISTER(TestRifle)
-void TestRifle::Reflect(engine::TypeBuilder<TestRifle>& t) { t.base<engine::MonoBehaviour>(); }
+void TestRifle::Reflect(engine::TypeBuilder<TestRifle>&) {}
 
 }  // namespace rifletest

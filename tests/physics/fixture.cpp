@@ -5,14 +5,14 @@
 namespace phystest {
 
 LS_REGISTER(ContactLog)
-void ContactLog::Reflect(engine::TypeBuilder<ContactLog>& t) { t.base<engine::MonoBehaviour>(); }
+void ContactLog::Reflect(engine::TypeBuilder<ContactLog>&) {}
 
 LS_REGISTER(Eater)
-void Eater::Reflect(engine::TypeBuilder<Eater>& t) { t.base<engine::MonoBehaviour>(); }
+void Eater::Reflect(engine::TypeBuilder<Eater>&) {}
 
 LS_REGISTER(DamageTaker)
 void DamageTaker::Reflect(engine::TypeBuilder<DamageTaker>& t) {
-    t.base<engine::MonoBehaviour>().method<&DamageTaker::Damage>("Damage");
+    t.method<&DamageTaker::Damage>("Damage");
 }
 
 }  // namespace phystest

@@ -49,11 +49,11 @@ public:
 }  // namespace
 
 LS_REGISTER(VisibilityProbe)
-void VisibilityProbe::Reflect(TypeBuilder<VisibilityProbe>& t) { t.base<MonoBehaviour>(); }
+void VisibilityProbe::Reflect(TypeBuilder<VisibilityProbe>&) {}
 LS_REGISTER(GoneProbe)
-void GoneProbe::Reflect(TypeBuilder<GoneProbe>& t) { t.base<MonoBehaviour>(); }
+void GoneProbe::Reflect(TypeBuilder<GoneProbe>&) {}
 LS_REGISTER(Deaf)
-void Deaf::Reflect(TypeBuilder<Deaf>& t) { t.base<MonoBehaviour>(); }
+void Deaf::Reflect(TypeBuilder<Deaf>&) {}
 
 namespace {
 

@@ -46,7 +46,7 @@ public:
 }  // namespace
 
 LS_REGISTER(NeedleGui)
-void NeedleGui::Reflect(TypeBuilder<NeedleGui>& t) { t.base<MonoBehaviour>(); }
+void NeedleGui::Reflect(TypeBuilder<NeedleGui>&) {}
 
 namespace {
 

@@ -34,7 +34,7 @@ public:
 };
 
 LS_REGISTER(Switcher)
-void Switcher::Reflect(engine::TypeBuilder<Switcher>& t) { t.base<engine::MonoBehaviour>(); }
+void Switcher::Reflect(engine::TypeBuilder<Switcher>&) {}
 
 namespace {
 

@@ -33,7 +33,7 @@ public:
 };
 
 LS_REGISTER(HookRecorder)
-void HookRecorder::Reflect(engine::TypeBuilder<HookRecorder>& t) { t.base<engine::MonoBehaviour>(); }
+void HookRecorder::Reflect(engine::TypeBuilder<HookRecorder>&) {}
 
 namespace {
 

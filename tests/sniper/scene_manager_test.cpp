@@ -29,7 +29,7 @@ public:
 };
 
 LS_REGISTER(CheckRecorder)
-void CheckRecorder::Reflect(engine::TypeBuilder<CheckRecorder>& t) { t.base<engine::MonoBehaviour>(); }
+void CheckRecorder::Reflect(engine::TypeBuilder<CheckRecorder>&) {}
 
 namespace {
 

@@ -25,7 +25,7 @@ public:
 };
 
 LS_REGISTER(OffCounter)
-void OffCounter::Reflect(engine::TypeBuilder<OffCounter>& t) { t.base<engine::MonoBehaviour>(); }
+void OffCounter::Reflect(engine::TypeBuilder<OffCounter>&) {}
 
 namespace seatest {
 namespace {

@@ -26,7 +26,7 @@ public:
 };
 LS_REGISTER(OptionsMenu)
 void OptionsMenu::Reflect(TypeBuilder<OptionsMenu>& t) {
-    t.base<MonoBehaviour>().method<&OptionsMenu::SetVolume>("SetVolume").method<&OptionsMenu::SetMusic>("SetMusic");
+    t.method<&OptionsMenu::SetVolume>("SetVolume").method<&OptionsMenu::SetMusic>("SetMusic");
 }
 
 namespace {

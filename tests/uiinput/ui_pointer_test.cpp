@@ -16,7 +16,7 @@ public:
     void Clicked(std::string arg) { calls.push_back(arg); }
 };
 LS_REGISTER(ClickLog)
-void ClickLog::Reflect(TypeBuilder<ClickLog>& t) { t.base<MonoBehaviour>().method<&ClickLog::Clicked>("Clicked"); }
+void ClickLog::Reflect(TypeBuilder<ClickLog>& t) { t.method<&ClickLog::Clicked>("Clicked"); }
 
 class IgnoreRaycast : public MonoBehaviour, public IRaycastFilter {
     LS_OBJECT(IgnoreRaycast, MonoBehaviour)
@@ -24,7 +24,7 @@ public:
     bool IsRaycastLocationValid(Vector2) override { return false; }
 };
 LS_REGISTER(IgnoreRaycast)
-void IgnoreRaycast::Reflect(TypeBuilder<IgnoreRaycast>& t) { t.base<MonoBehaviour>(); }
+void IgnoreRaycast::Reflect(TypeBuilder<IgnoreRaycast>&) {}
 
 namespace {
 

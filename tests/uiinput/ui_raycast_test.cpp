@@ -15,7 +15,7 @@ public:
     bool IsRaycastLocationValid(Vector2) override { return false; }
 };
 LS_REGISTER(PassThrough)
-void PassThrough::Reflect(TypeBuilder<PassThrough>& t) { t.base<MonoBehaviour>(); }
+void PassThrough::Reflect(TypeBuilder<PassThrough>&) {}
 
 // Refuses only the left half of its object's rect.
 class RightHalfOnly : public MonoBehaviour, public IRaycastFilter {
@@ -27,7 +27,7 @@ public:
     }
 };
 LS_REGISTER(RightHalfOnly)
-void RightHalfOnly::Reflect(TypeBuilder<RightHalfOnly>& t) { t.base<MonoBehaviour>(); }
+void RightHalfOnly::Reflect(TypeBuilder<RightHalfOnly>&) {}
 
 namespace {
 

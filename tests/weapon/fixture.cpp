@@ -31,7 +31,7 @@ namespace weapontest {
 using namespace engine;
 
 LS_REGISTER(RecordingController)
-void RecordingController::Reflect(TypeBuilder<RecordingController>& t) { t.base<MonoBehaviour>(); }
+void RecordingController::Reflect(TypeBuilder<RecordingController>&) {}
 
 void WeaponTest::ResetShared() {
     Time::Reset();

@@ -12,11 +12,10 @@ namespace engine {
 LS_REGISTER(Animation)
 void Animation::Reflect(TypeBuilder<Animation>& t) {
     TypeRegistry::AddEnum(typeid(WrapMode), {"Default", "Once", "Loop", "PingPong", "ClampForever"});
-    t.base<AnimationPlayer>()
-        .field<&Animation::clip>("clip")
-        .field<&Animation::clips>("clips")
-        .field<&Animation::playAutomatically>("playAutomatically")
-        .field<&Animation::wrapMode>("wrapMode");
+    t.LS_FIELD(clip)
+        .LS_FIELD(clips)
+        .LS_FIELD(playAutomatically)
+        .LS_FIELD(wrapMode);
 }
 
 void Animation::OnEnable() {

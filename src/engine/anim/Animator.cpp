@@ -10,7 +10,7 @@ namespace engine {
 
 LS_REGISTER(Animator)
 void Animator::Reflect(TypeBuilder<Animator>& t) {
-    t.base<AnimationPlayer>().field<&Animator::controller>("controller").field<&Animator::speed>("speed");
+    t.LS_FIELD(controller).LS_FIELD(speed);
 }
 
 namespace {

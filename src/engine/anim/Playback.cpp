@@ -111,7 +111,7 @@ void ReportMissing(const AnimationClip& clip, const Transform* root, const std::
 }  // namespace
 
 LS_REGISTER(AnimationPlayer)
-void AnimationPlayer::Reflect(TypeBuilder<AnimationPlayer>& t) { t.base<Behaviour>(); }
+void AnimationPlayer::Reflect(TypeBuilder<AnimationPlayer>&) {}
 
 void AnimationPlayer::OnEnable() {
     (void)kInstalled;

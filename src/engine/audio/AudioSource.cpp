@@ -20,17 +20,16 @@ std::vector<AudioSource*>& EnabledAudioSources() {
 
 LS_REGISTER(AudioSource)
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
-    t.base<Behaviour>()
-        .field<&AudioSource::clip>("clip")
-        .field<&AudioSource::volume>("volume")
-        .field<&AudioSource::pitch>("pitch")
-        .field<&AudioSource::loop>("loop")
-        .field<&AudioSource::playOnAwake>("playOnAwake")
-        .field<&AudioSource::mute>("mute")
-        .field<&AudioSource::priority>("priority")
-        .field<&AudioSource::spatialBlend>("spatialBlend")
-        .field<&AudioSource::ignoreListenerPause>("ignoreListenerPause")
-        .field<&AudioSource::group>("group")
+    t.LS_FIELD(clip)
+        .LS_FIELD(volume)
+        .LS_FIELD(pitch)
+        .LS_FIELD(loop)
+        .LS_FIELD(playOnAwake)
+        .LS_FIELD(mute)
+        .LS_FIELD(priority)
+        .LS_FIELD(spatialBlend)
+        .LS_FIELD(ignoreListenerPause)
+        .LS_FIELD(group)
         .method<&AudioSource::Play>("Play")
         .method<&AudioSource::Stop>("Stop")
         .method<&AudioSource::Pause>("Pause")
@@ -48,7 +47,7 @@ void AudioSource::SetGroupVolume(AudioGroup g, float volume) {
 }
 
 LS_REGISTER(AudioListener)
-void AudioListener::Reflect(TypeBuilder<AudioListener>& t) { t.base<Behaviour>(); }
+void AudioListener::Reflect(TypeBuilder<AudioListener>&) {}
 
 bool AudioSource::isPlaying() const { return (playing_ || !oneShots_.empty()) && !paused_; }
 

@@ -8,13 +8,13 @@
 namespace engine {
 
 LS_REGISTER(Component)
-void Component::Reflect(TypeBuilder<Component>& t) { t.base<Object>(); }
+void Component::Reflect(TypeBuilder<Component>&) {}
 
 LS_REGISTER(Behaviour)
-void Behaviour::Reflect(TypeBuilder<Behaviour>& t) { t.base<Component>(); }
+void Behaviour::Reflect(TypeBuilder<Behaviour>&) {}
 
 LS_REGISTER(MonoBehaviour)
-void MonoBehaviour::Reflect(TypeBuilder<MonoBehaviour>& t) { t.base<Behaviour>(); }
+void MonoBehaviour::Reflect(TypeBuilder<MonoBehaviour>&) {}
 
 const std::string& Component::name() const { return gameObject->name; }
 const std::string& Component::tag() const { return gameObject->tag; }

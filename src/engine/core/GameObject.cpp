@@ -8,10 +8,9 @@ namespace engine {
 
 LS_REGISTER(GameObject)
 void GameObject::Reflect(TypeBuilder<GameObject>& t) {
-    t.base<Object>()
-        .field<&GameObject::name>("name")
-        .field<&GameObject::tag>("tag")
-        .field<&GameObject::layer>("layer");
+    t.LS_FIELD(name)
+        .LS_FIELD(tag)
+        .LS_FIELD(layer);
 }
 
 GameObject::GameObject(std::string name_, const TypeInfo* transformType) : name(std::move(name_)) {

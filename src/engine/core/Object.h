@@ -14,9 +14,11 @@ struct Vector3;
 struct Quaternion;
 
 // Declares a reflected type inside its class body: its registry entry, the virtual that
-// returns it, and the Reflect function (written next to the fields, in the .cpp file).
+// returns it, and the Reflect function (written next to the fields, in the .cpp file). `Super`
+// is the registered base; `Self` lets LS_FIELD name members without repeating the class.
 #define LS_OBJECT(T, Base)                                                      \
 public:                                                                         \
+    using Self = T;                                                             \
     using Super = Base;                                                         \
     static const ::engine::TypeInfo& StaticType();                              \
     const ::engine::TypeInfo& type() const override { return StaticType(); }    \
@@ -25,6 +27,7 @@ public:                                                                         
 // Plain records (nested in components) have no virtual: they only describe their fields.
 #define LS_RECORD(T)                                                            \
 public:                                                                         \
+    using Self = T;                                                             \
     static const ::engine::TypeInfo& StaticType();                              \
     static void Reflect(::engine::TypeBuilder<T>& t);
 

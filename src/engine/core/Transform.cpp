@@ -11,8 +11,7 @@ namespace engine {
 
 LS_REGISTER(Transform)
 void Transform::Reflect(TypeBuilder<Transform>& t) {
-    t.base<Component>()
-        .field<&Transform::localPosition_>("localPosition")
+    t.field<&Transform::localPosition_>("localPosition")
         .field<&Transform::localRotation_>("localRotation")
         .field<&Transform::localScale_>("localScale");
 }

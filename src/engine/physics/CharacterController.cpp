@@ -14,14 +14,13 @@ namespace engine {
 
 LS_REGISTER(CharacterController)
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
-    t.base<Collider>()
-        .field<&CharacterController::center>("center")
-        .field<&CharacterController::radius>("radius")
-        .field<&CharacterController::height>("height")
-        .field<&CharacterController::slopeLimit>("slopeLimit")
-        .field<&CharacterController::stepOffset>("stepOffset")
-        .field<&CharacterController::skinWidth>("skinWidth")
-        .field<&CharacterController::minMoveDistance>("minMoveDistance");
+    t.LS_FIELD(center)
+        .LS_FIELD(radius)
+        .LS_FIELD(height)
+        .LS_FIELD(slopeLimit)
+        .LS_FIELD(stepOffset)
+        .LS_FIELD(skinWidth)
+        .LS_FIELD(minMoveDistance);
 }
 
 namespace {

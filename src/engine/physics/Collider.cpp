@@ -14,29 +14,28 @@
 namespace engine {
 
 LS_REGISTER(Collider)
-void Collider::Reflect(TypeBuilder<Collider>& t) { t.base<Behaviour>().field<&Collider::isTrigger>("isTrigger"); }
+void Collider::Reflect(TypeBuilder<Collider>& t) { t.LS_FIELD(isTrigger); }
 
 LS_REGISTER(BoxCollider)
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
-    t.base<Collider>().field<&BoxCollider::center>("center").field<&BoxCollider::size>("size");
+    t.LS_FIELD(center).LS_FIELD(size);
 }
 
 LS_REGISTER(SphereCollider)
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
-    t.base<Collider>().field<&SphereCollider::center>("center").field<&SphereCollider::radius>("radius");
+    t.LS_FIELD(center).LS_FIELD(radius);
 }
 
 LS_REGISTER(CapsuleCollider)
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
-    t.base<Collider>()
-        .field<&CapsuleCollider::center>("center")
-        .field<&CapsuleCollider::radius>("radius")
-        .field<&CapsuleCollider::height>("height")
-        .field<&CapsuleCollider::direction>("direction");
+    t.LS_FIELD(center)
+        .LS_FIELD(radius)
+        .LS_FIELD(height)
+        .LS_FIELD(direction);
 }
 
 LS_REGISTER(MeshCollider)
-void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) { t.base<Collider>().field<&MeshCollider::mesh>("mesh"); }
+void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) { t.LS_FIELD(mesh); }
 
 namespace {
 

@@ -17,20 +17,19 @@ namespace engine {
 
 LS_REGISTER(NavMeshAgent)
 void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
-    t.base<Behaviour>()
-        .field<&NavMeshAgent::speed>("speed")
-        .field<&NavMeshAgent::angularSpeed>("angularSpeed")
-        .field<&NavMeshAgent::acceleration>("acceleration")
-        .field<&NavMeshAgent::stoppingDistance>("stoppingDistance")
-        .field<&NavMeshAgent::autoBraking>("autoBraking")
-        .field<&NavMeshAgent::radius>("radius")
-        .field<&NavMeshAgent::height>("height")
-        .field<&NavMeshAgent::baseOffset>("baseOffset")
-        .field<&NavMeshAgent::updatePosition>("updatePosition")
-        .field<&NavMeshAgent::updateRotation>("updateRotation")
-        .field<&NavMeshAgent::isStopped>("isStopped")
-        .field<&NavMeshAgent::stepHeight>("stepHeight")
-        .field<&NavMeshAgent::maxSlope>("maxSlope");
+    t.LS_FIELD(speed)
+        .LS_FIELD(angularSpeed)
+        .LS_FIELD(acceleration)
+        .LS_FIELD(stoppingDistance)
+        .LS_FIELD(autoBraking)
+        .LS_FIELD(radius)
+        .LS_FIELD(height)
+        .LS_FIELD(baseOffset)
+        .LS_FIELD(updatePosition)
+        .LS_FIELD(updateRotation)
+        .LS_FIELD(isStopped)
+        .LS_FIELD(stepHeight)
+        .LS_FIELD(maxSlope);
 }
 
 namespace {

@@ -9,13 +9,12 @@ namespace engine {
 
 LS_REGISTER(Rigidbody)
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-    t.base<Component>()
-        .field<&Rigidbody::mass>("mass")
-        .field<&Rigidbody::drag>("drag")
-        .field<&Rigidbody::angularDrag>("angularDrag")
-        .field<&Rigidbody::useGravity>("useGravity")
-        .field<&Rigidbody::isKinematic>("isKinematic")
-        .field<&Rigidbody::constraints>("constraints");
+    t.LS_FIELD(mass)
+        .LS_FIELD(drag)
+        .LS_FIELD(angularDrag)
+        .LS_FIELD(useGravity)
+        .LS_FIELD(isKinematic)
+        .LS_FIELD(constraints);
 }
 
 namespace {

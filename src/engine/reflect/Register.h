@@ -3,8 +3,11 @@
 //
 //     LS_REGISTER(Gun)
 //     void Gun::Reflect(engine::TypeBuilder<Gun>& t) {
-//         t.base<MonoBehaviour>().field<&Gun::zoomLevel>("zoomLevel").method<&Gun::Shoot>("Shoot");
+//         t.LS_FIELD(zoomLevel).field<&Gun::ammo_>("ammo").method<&Gun::Shoot>("Shoot");
 //     }
+//
+// LS_FIELD(x) registers member x under its own name; a field stored under another name is
+// written out with `field`. The base is the one the class declares in LS_OBJECT.
 #include <type_traits>
 
 #include "engine/core/Component.h"
@@ -48,8 +51,14 @@ bool OverridesVisibility() {
 
 template <class T>
 const TypeInfo& BuildType(const char* name) {
+    // A class without its own LS_OBJECT or LS_RECORD would register under its parent's names.
+    static_assert(std::is_same_v<typename T::Self, T>, "declare the type with LS_OBJECT or LS_RECORD in its class body");
     static TypeInfo info;
     info.name = name;
+    if constexpr (requires { typename T::Super; }) {
+        static_assert(std::is_base_of_v<typename T::Super, T>);
+        info.base = &T::Super::StaticType();
+    }
     info.isObject = std::is_base_of_v<Object, T>;
     info.isComponent = std::is_base_of_v<Component, T>;
     info.isAbstract = std::is_abstract_v<T>;
@@ -65,6 +74,8 @@ const TypeInfo& BuildType(const char* name) {
 }
 
 }  // namespace engine::detail
+
+#define LS_FIELD(member) field<&Self::member>(#member)
 
 #define LS_REGISTER(T)                                                                    \
     const ::engine::TypeInfo& T::StaticType() {                                           \

@@ -97,13 +97,6 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class B>
-    TypeBuilder& base() {
-        static_assert(std::is_base_of_v<B, T>);
-        info_.base = &B::StaticType();
-        return *this;
-    }
-
     template <auto Member>
     TypeBuilder& field(const char* name) {
         using M = std::remove_reference_t<decltype(std::declval<T&>().*Member)>;

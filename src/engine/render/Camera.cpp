@@ -11,24 +11,23 @@ namespace engine {
 
 LS_REGISTER(CameraRect)
 void CameraRect::Reflect(TypeBuilder<CameraRect>& t) {
-    t.field<&CameraRect::x>("x").field<&CameraRect::y>("y").field<&CameraRect::width>("width").field<&CameraRect::height>("height");
+    t.LS_FIELD(x).LS_FIELD(y).LS_FIELD(width).LS_FIELD(height);
 }
 
 LS_REGISTER(Camera)
 void Camera::Reflect(TypeBuilder<Camera>& t) {
-    t.base<Behaviour>()
-        .field<&Camera::fieldOfView>("fieldOfView")
-        .field<&Camera::nearClipPlane>("nearClipPlane")
-        .field<&Camera::farClipPlane>("farClipPlane")
-        .field<&Camera::depth>("depth")
-        .field<&Camera::clearFlags>("clearFlags")
-        .field<&Camera::backgroundColor>("backgroundColor")
-        .field<&Camera::cullingMask>("cullingMask")
-        .field<&Camera::rect>("rect")
-        .field<&Camera::orthographic>("orthographic")
-        .field<&Camera::orthographicSize>("orthographicSize")
-        .field<&Camera::fieldOfViewFrom>("fieldOfViewFrom")
-        .field<&Camera::replacementColor>("replacementColor");
+    t.LS_FIELD(fieldOfView)
+        .LS_FIELD(nearClipPlane)
+        .LS_FIELD(farClipPlane)
+        .LS_FIELD(depth)
+        .LS_FIELD(clearFlags)
+        .LS_FIELD(backgroundColor)
+        .LS_FIELD(cullingMask)
+        .LS_FIELD(rect)
+        .LS_FIELD(orthographic)
+        .LS_FIELD(orthographicSize)
+        .LS_FIELD(fieldOfViewFrom)
+        .LS_FIELD(replacementColor);
 }
 
 namespace {

@@ -7,25 +7,24 @@
 namespace engine {
 
 LS_REGISTER(CameraFilter)
-void CameraFilter::Reflect(TypeBuilder<CameraFilter>& t) { t.base<Behaviour>(); }
+void CameraFilter::Reflect(TypeBuilder<CameraFilter>&) {}
 
 LS_REGISTER(ColorCorrection)
 void ColorCorrection::Reflect(TypeBuilder<ColorCorrection>& t) {
-    t.base<CameraFilter>().field<&ColorCorrection::preset>("preset").field<&ColorCorrection::strength>("strength");
+    t.LS_FIELD(preset).LS_FIELD(strength);
 }
 
 LS_REGISTER(RgbFilter)
 void RgbFilter::Reflect(TypeBuilder<RgbFilter>& t) {
-    t.base<CameraFilter>()
-        .field<&RgbFilter::red>("red")
-        .field<&RgbFilter::green>("green")
-        .field<&RgbFilter::blue>("blue")
-        .field<&RgbFilter::brightness>("brightness");
+    t.LS_FIELD(red)
+        .LS_FIELD(green)
+        .LS_FIELD(blue)
+        .LS_FIELD(brightness);
 }
 
 LS_REGISTER(FocusBlur)
 void FocusBlur::Reflect(TypeBuilder<FocusBlur>& t) {
-    t.base<CameraFilter>().field<&FocusBlur::blurSize>("blurSize").field<&FocusBlur::focusSize>("focusSize");
+    t.LS_FIELD(blurSize).LS_FIELD(focusSize);
 }
 
 namespace {

@@ -8,7 +8,7 @@ namespace engine {
 
 LS_REGISTER(Light)
 void Light::Reflect(TypeBuilder<Light>& t) {
-    t.base<Behaviour>().field<&Light::lightType>("lightType").field<&Light::color>("color").field<&Light::intensity>("intensity");
+    t.LS_FIELD(lightType).LS_FIELD(color).LS_FIELD(intensity);
 }
 
 namespace {

@@ -8,26 +8,24 @@ namespace engine {
 
 LS_REGISTER(LineRenderer)
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
-    t.base<Renderer>()
-        .field<&LineRenderer::positions>("positions")
-        .field<&LineRenderer::startWidth>("startWidth")
-        .field<&LineRenderer::endWidth>("endWidth")
-        .field<&LineRenderer::startColor>("startColor")
-        .field<&LineRenderer::endColor>("endColor")
-        .field<&LineRenderer::useWorldSpace>("useWorldSpace")
-        .field<&LineRenderer::loop>("loop");
+    t.LS_FIELD(positions)
+        .LS_FIELD(startWidth)
+        .LS_FIELD(endWidth)
+        .LS_FIELD(startColor)
+        .LS_FIELD(endColor)
+        .LS_FIELD(useWorldSpace)
+        .LS_FIELD(loop);
 }
 
 LS_REGISTER(TrailRenderer)
 void TrailRenderer::Reflect(TypeBuilder<TrailRenderer>& t) {
-    t.base<Renderer>()
-        .field<&TrailRenderer::time>("time")
-        .field<&TrailRenderer::startWidth>("startWidth")
-        .field<&TrailRenderer::endWidth>("endWidth")
-        .field<&TrailRenderer::startColor>("startColor")
-        .field<&TrailRenderer::endColor>("endColor")
-        .field<&TrailRenderer::minVertexDistance>("minVertexDistance")
-        .field<&TrailRenderer::emitting>("emitting");
+    t.LS_FIELD(time)
+        .LS_FIELD(startWidth)
+        .LS_FIELD(endWidth)
+        .LS_FIELD(startColor)
+        .LS_FIELD(endColor)
+        .LS_FIELD(minVertexDistance)
+        .LS_FIELD(emitting);
 }
 
 void AppendRibbon(const std::vector<Vector3>& pts, const std::vector<float>& widths, const std::vector<Color>& colors,

@@ -9,13 +9,13 @@ namespace engine {
 
 LS_REGISTER(Material)
 void Material::Reflect(TypeBuilder<Material>& t) {
-    t.field<&Material::color>("color")
-        .field<&Material::mainTexture>("mainTexture")
-        .field<&Material::mainTextureOffset>("mainTextureOffset")
-        .field<&Material::mainTextureScale>("mainTextureScale")
-        .field<&Material::emission>("emission")
-        .field<&Material::blend>("blend")
-        .field<&Material::unlit>("unlit");
+    t.LS_FIELD(color)
+        .LS_FIELD(mainTexture)
+        .LS_FIELD(mainTextureOffset)
+        .LS_FIELD(mainTextureScale)
+        .LS_FIELD(emission)
+        .LS_FIELD(blend)
+        .LS_FIELD(unlit);
 }
 
 namespace {

@@ -10,10 +10,10 @@
 namespace engine {
 
 LS_REGISTER(MeshFilter)
-void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) { t.base<Component>().field<&MeshFilter::mesh>("mesh"); }
+void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) { t.LS_FIELD(mesh); }
 
 LS_REGISTER(MeshRenderer)
-void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) { t.base<Renderer>(); }
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>&) {}
 
 const Mesh* MeshFilter::sharedMesh() const {
     if (custom_) return custom_.get();

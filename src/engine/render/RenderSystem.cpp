@@ -26,7 +26,7 @@
 namespace engine {
 
 LS_REGISTER(Renderer)
-void Renderer::Reflect(TypeBuilder<Renderer>& t) { t.base<Behaviour>().field<&Renderer::material>("material"); }
+void Renderer::Reflect(TypeBuilder<Renderer>& t) { t.LS_FIELD(material); }
 
 namespace {
 

@@ -6,17 +6,16 @@ namespace engine {
 
 LS_REGISTER(SceneLighting)
 void SceneLighting::Reflect(TypeBuilder<SceneLighting>& t) {
-    t.base<Behaviour>()
-        .field<&SceneLighting::ambientLight>("ambientLight")
-        .field<&SceneLighting::fog>("fog")
-        .field<&SceneLighting::fogColor>("fogColor")
-        .field<&SceneLighting::fogMode>("fogMode")
-        .field<&SceneLighting::fogDensity>("fogDensity")
-        .field<&SceneLighting::fogStartDistance>("fogStartDistance")
-        .field<&SceneLighting::fogEndDistance>("fogEndDistance")
-        .field<&SceneLighting::skyColor>("skyColor")
-        .field<&SceneLighting::horizonColor>("horizonColor")
-        .field<&SceneLighting::groundColor>("groundColor")
+    t.LS_FIELD(ambientLight)
+        .LS_FIELD(fog)
+        .LS_FIELD(fogColor)
+        .LS_FIELD(fogMode)
+        .LS_FIELD(fogDensity)
+        .LS_FIELD(fogStartDistance)
+        .LS_FIELD(fogEndDistance)
+        .LS_FIELD(skyColor)
+        .LS_FIELD(horizonColor)
+        .LS_FIELD(groundColor)
         .method<&SceneLighting::Apply>("Apply");
 }
 

@@ -33,10 +33,9 @@ std::vector<bool> PadButtonsHeld() {
 
 LS_REGISTER(BindingsList)
 void BindingsList::Reflect(TypeBuilder<BindingsList>& t) {
-    t.base<Behaviour>()
-        .field<&BindingsList::rows>("rows")
-        .field<&BindingsList::pageText>("pageText")
-        .field<&BindingsList::prompt>("prompt")
+    t.LS_FIELD(rows)
+        .LS_FIELD(pageText)
+        .LS_FIELD(prompt)
         .method<&BindingsList::Press>("Press")
         .method<&BindingsList::NextPage>("NextPage")
         .method<&BindingsList::PreviousPage>("PreviousPage")

@@ -34,7 +34,7 @@ void ForEachGroup(const GameObject* go, F&& f) {
 
 LS_REGISTER(Canvas)
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
-    t.base<Behaviour>().field<&Canvas::sortingOrder>("sortingOrder").field<&Canvas::overrideSorting>("overrideSorting");
+    t.LS_FIELD(sortingOrder).LS_FIELD(overrideSorting);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -85,11 +85,10 @@ bool Canvas::CanvasesShow(const Transform* t) {
 LS_REGISTER(CanvasScaler)
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
     (void)kEnumNames;
-    t.base<Behaviour>()
-        .field<&CanvasScaler::uiScaleMode>("uiScaleMode")
-        .field<&CanvasScaler::scaleFactor>("scaleFactor")
-        .field<&CanvasScaler::referenceResolution>("referenceResolution")
-        .field<&CanvasScaler::matchWidthOrHeight>("matchWidthOrHeight");
+    t.LS_FIELD(uiScaleMode)
+        .LS_FIELD(scaleFactor)
+        .LS_FIELD(referenceResolution)
+        .LS_FIELD(matchWidthOrHeight);
 }
 
 float CanvasScaler::ComputeScale(float screenWidth, float screenHeight) const {
@@ -103,11 +102,10 @@ float CanvasScaler::ComputeScale(float screenWidth, float screenHeight) const {
 
 LS_REGISTER(CanvasGroup)
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
-    t.base<Behaviour>()
-        .field<&CanvasGroup::alpha>("alpha")
-        .field<&CanvasGroup::interactable>("interactable")
-        .field<&CanvasGroup::blocksRaycasts>("blocksRaycasts")
-        .field<&CanvasGroup::ignoreParentGroups>("ignoreParentGroups");
+    t.LS_FIELD(alpha)
+        .LS_FIELD(interactable)
+        .LS_FIELD(blocksRaycasts)
+        .LS_FIELD(ignoreParentGroups);
 }
 
 float CanvasGroup::EffectiveAlpha(const GameObject* go) {

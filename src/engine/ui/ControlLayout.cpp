@@ -39,9 +39,8 @@ bool Stretched(const RectTransform* rt) { return rt->anchorMin.x != rt->anchorMa
 
 LS_REGISTER(ControlLayout)
 void ControlLayout::Reflect(TypeBuilder<ControlLayout>& t) {
-    t.base<Behaviour>()
-        .field<&ControlLayout::layout>("layout")
-        .field<&ControlLayout::standIns>("standIns")
+    t.LS_FIELD(layout)
+        .LS_FIELD(standIns)
         .method<&ControlLayout::Apply>("Apply");
 }
 

@@ -19,12 +19,11 @@ std::string Percent(float v) { return std::to_string(int(std::lround(v * 100.0f)
 
 LS_REGISTER(ControlLayoutEditor)
 void ControlLayoutEditor::Reflect(TypeBuilder<ControlLayoutEditor>& t) {
-    t.base<Behaviour>()
-        .field<&ControlLayoutEditor::stage>("stage")
-        .field<&ControlLayoutEditor::sizeSlider>("sizeSlider")
-        .field<&ControlLayoutEditor::opacitySlider>("opacitySlider")
-        .field<&ControlLayoutEditor::sizeText>("sizeText")
-        .field<&ControlLayoutEditor::opacityText>("opacityText")
+    t.LS_FIELD(stage)
+        .LS_FIELD(sizeSlider)
+        .LS_FIELD(opacitySlider)
+        .LS_FIELD(sizeText)
+        .LS_FIELD(opacityText)
         .method<&ControlLayoutEditor::SizeChanged>("SizeChanged")
         .method<&ControlLayoutEditor::OpacityChanged>("OpacityChanged")
         .method<&ControlLayoutEditor::ResetLayout>("ResetLayout");

@@ -8,7 +8,7 @@ namespace engine {
 
 LS_REGISTER(ControlShortcut)
 void ControlShortcut::Reflect(TypeBuilder<ControlShortcut>& t) {
-    t.base<MonoBehaviour>().field<&ControlShortcut::control>("control").field<&ControlShortcut::button>("button");
+    t.LS_FIELD(control).LS_FIELD(button);
 }
 
 void ControlShortcut::Update() {

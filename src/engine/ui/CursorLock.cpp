@@ -7,7 +7,7 @@
 namespace engine {
 
 LS_REGISTER(CursorLock)
-void CursorLock::Reflect(TypeBuilder<CursorLock>& t) { t.base<MonoBehaviour>().field<&CursorLock::panels>("panels"); }
+void CursorLock::Reflect(TypeBuilder<CursorLock>& t) { t.LS_FIELD(panels); }
 
 bool CursorLock::locked() const { return Cursor::lockState == CursorLockMode::Locked; }
 

@@ -33,7 +33,7 @@ std::vector<Ref<Graphic>>& Fading() {
 LS_REGISTER(Graphic)
 void Graphic::Reflect(TypeBuilder<Graphic>& t) {
     (void)kEnumNames;
-    t.base<Behaviour>().field<&Graphic::color>("color").field<&Graphic::raycastTarget>("raycastTarget");
+    t.LS_FIELD(color).LS_FIELD(raycastTarget);
 }
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform); }
@@ -114,14 +114,13 @@ bool Graphic::RaycastAccepts(Vector2 screenPoint) const {
 
 LS_REGISTER(Image)
 void Image::Reflect(TypeBuilder<Image>& t) {
-    t.base<Graphic>()
-        .field<&Image::sprite>("sprite")
-        .field<&Image::imageType>("imageType")
-        .field<&Image::fillMethod>("fillMethod")
-        .field<&Image::fillOrigin>("fillOrigin")
+    t.LS_FIELD(sprite)
+        .LS_FIELD(imageType)
+        .LS_FIELD(fillMethod)
+        .LS_FIELD(fillOrigin)
         .field<&Image::fillAmount_>("fillAmount")
-        .field<&Image::fillClockwise>("fillClockwise")
-        .field<&Image::preserveAspect>("preserveAspect");
+        .LS_FIELD(fillClockwise)
+        .LS_FIELD(preserveAspect);
 }
 
 // A scene file may hold any number; the fill is always read within 0..1.
@@ -130,20 +129,19 @@ void Image::SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); 
 
 LS_REGISTER(Text)
 void Text::Reflect(TypeBuilder<Text>& t) {
-    t.base<Graphic>()
-        .field<&Text::text>("text")
-        .field<&Text::font>("font")
-        .field<&Text::fontSize>("fontSize")
-        .field<&Text::fontStyle>("fontStyle")
-        .field<&Text::alignment>("alignment")
-        .field<&Text::lineSpacing>("lineSpacing");
+    t.LS_FIELD(text)
+        .LS_FIELD(font)
+        .LS_FIELD(fontSize)
+        .LS_FIELD(fontStyle)
+        .LS_FIELD(alignment)
+        .LS_FIELD(lineSpacing);
 }
 
 LS_REGISTER(RawImage)
-void RawImage::Reflect(TypeBuilder<RawImage>& t) { t.base<Graphic>().field<&RawImage::texture>("texture"); }
+void RawImage::Reflect(TypeBuilder<RawImage>& t) { t.LS_FIELD(texture); }
 
 LS_REGISTER(RectMask2D)
-void RectMask2D::Reflect(TypeBuilder<RectMask2D>& t) { t.base<Behaviour>(); }
+void RectMask2D::Reflect(TypeBuilder<RectMask2D>&) {}
 
 bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint) {
     const auto* rt = dynamic_cast<const RectTransform*>(transform);

@@ -27,7 +27,7 @@ bool InRunningScene(const Component* c) {
 // TouchButton
 
 LS_REGISTER(TouchButton)
-void TouchButton::Reflect(TypeBuilder<TouchButton>& t) { t.base<Selectable>().field<&TouchButton::control>("control"); }
+void TouchButton::Reflect(TypeBuilder<TouchButton>& t) { t.LS_FIELD(control); }
 
 TouchButton::TouchButton() { TouchControls::AddPublisher(this); }
 TouchButton::~TouchButton() { TouchControls::RemovePublisher(this); }
@@ -79,11 +79,10 @@ void TouchButton::OnDestroy() { TouchControls::Release(source_); }
 
 LS_REGISTER(TouchJoystick)
 void TouchJoystick::Reflect(TypeBuilder<TouchJoystick>& t) {
-    t.base<Behaviour>()
-        .field<&TouchJoystick::xAxis>("xAxis")
-        .field<&TouchJoystick::yAxis>("yAxis")
-        .field<&TouchJoystick::radius>("radius")
-        .field<&TouchJoystick::knob>("knob");
+    t.LS_FIELD(xAxis)
+        .LS_FIELD(yAxis)
+        .LS_FIELD(radius)
+        .LS_FIELD(knob);
 }
 
 TouchJoystick::TouchJoystick() { TouchControls::AddPublisher(this); }

@@ -9,12 +9,11 @@ namespace engine {
 
 LS_REGISTER(RectTransform)
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
-    t.base<Transform>()
-        .field<&RectTransform::anchorMin>("anchorMin")
-        .field<&RectTransform::anchorMax>("anchorMax")
-        .field<&RectTransform::anchoredPosition>("anchoredPosition")
-        .field<&RectTransform::sizeDelta>("sizeDelta")
-        .field<&RectTransform::pivot>("pivot");
+    t.LS_FIELD(anchorMin)
+        .LS_FIELD(anchorMax)
+        .LS_FIELD(anchoredPosition)
+        .LS_FIELD(sizeDelta)
+        .LS_FIELD(pivot);
 }
 
 Rect UIFrame::screenRect() const {

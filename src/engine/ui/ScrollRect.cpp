@@ -16,15 +16,14 @@ const bool kEnumNames = [] {
 LS_REGISTER(ScrollRect)
 void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
     (void)kEnumNames;
-    t.base<Behaviour>()
-        .field<&ScrollRect::content>("content")
-        .field<&ScrollRect::viewport>("viewport")
-        .field<&ScrollRect::horizontal>("horizontal")
-        .field<&ScrollRect::vertical>("vertical")
-        .field<&ScrollRect::movementType>("movementType")
-        .field<&ScrollRect::horizontalScrollbar>("horizontalScrollbar")
-        .field<&ScrollRect::verticalScrollbar>("verticalScrollbar")
-        .field<&ScrollRect::onValueChanged>("onValueChanged");
+    t.LS_FIELD(content)
+        .LS_FIELD(viewport)
+        .LS_FIELD(horizontal)
+        .LS_FIELD(vertical)
+        .LS_FIELD(movementType)
+        .LS_FIELD(horizontalScrollbar)
+        .LS_FIELD(verticalScrollbar)
+        .LS_FIELD(onValueChanged);
 }
 
 RectTransform* ScrollRect::ViewRect() const {

@@ -27,15 +27,14 @@ const char* SelectionStateName(SelectionState s) {
 LS_REGISTER(Selectable)
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {
     (void)kEnumNames;
-    t.base<Behaviour>()
-        .field<&Selectable::interactable>("interactable")
-        .field<&Selectable::transition>("transition")
-        .field<&Selectable::normalColor>("normalColor")
-        .field<&Selectable::highlightedColor>("highlightedColor")
-        .field<&Selectable::pressedColor>("pressedColor")
-        .field<&Selectable::disabledColor>("disabledColor")
-        .field<&Selectable::colorMultiplier>("colorMultiplier")
-        .field<&Selectable::targetGraphic>("targetGraphic");
+    t.LS_FIELD(interactable)
+        .LS_FIELD(transition)
+        .LS_FIELD(normalColor)
+        .LS_FIELD(highlightedColor)
+        .LS_FIELD(pressedColor)
+        .LS_FIELD(disabledColor)
+        .LS_FIELD(colorMultiplier)
+        .LS_FIELD(targetGraphic);
 }
 
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::EffectiveInteractable(gameObject); }
@@ -84,7 +83,7 @@ void Selectable::OnPointerDown(PointerEventData&) { pointerDown_ = true; }
 void Selectable::OnPointerUp(PointerEventData&) { pointerDown_ = false; }
 
 LS_REGISTER(Button)
-void Button::Reflect(TypeBuilder<Button>& t) { t.base<Selectable>().field<&Button::onClick>("onClick").method<&Button::Press>("Press"); }
+void Button::Reflect(TypeBuilder<Button>& t) { t.LS_FIELD(onClick).method<&Button::Press>("Press"); }
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

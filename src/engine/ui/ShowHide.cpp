@@ -6,8 +6,7 @@ namespace engine {
 
 LS_REGISTER(ShowHide)
 void ShowHide::Reflect(TypeBuilder<ShowHide>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ShowHide::target>("target")
+    t.LS_FIELD(target)
         .method<&ShowHide::Show>("Show")
         .method<&ShowHide::Hide>("Hide")
         .method<&ShowHide::Toggle>("Toggle");

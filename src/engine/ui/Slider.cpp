@@ -39,15 +39,14 @@ bool GrabOffset(const Ref<RectTransform>& handle, Vector2 point, Vector2& offset
 LS_REGISTER(Slider)
 void Slider::Reflect(TypeBuilder<Slider>& t) {
     (void)kEnumNames;
-    t.base<Selectable>()
-        .field<&Slider::fillRect>("fillRect")
-        .field<&Slider::handleRect>("handleRect")
-        .field<&Slider::direction>("direction")
-        .field<&Slider::minValue>("minValue")
-        .field<&Slider::maxValue>("maxValue")
-        .field<&Slider::wholeNumbers>("wholeNumbers")
+    t.LS_FIELD(fillRect)
+        .LS_FIELD(handleRect)
+        .LS_FIELD(direction)
+        .LS_FIELD(minValue)
+        .LS_FIELD(maxValue)
+        .LS_FIELD(wholeNumbers)
         .field<&Slider::value_>("value")
-        .field<&Slider::onValueChanged>("onValueChanged");
+        .LS_FIELD(onValueChanged);
 }
 
 float Slider::Clamped(float v) const {
@@ -138,13 +137,12 @@ void Slider::OnDrag(PointerEventData& e) {
 
 LS_REGISTER(Scrollbar)
 void Scrollbar::Reflect(TypeBuilder<Scrollbar>& t) {
-    t.base<Selectable>()
-        .field<&Scrollbar::handleRect>("handleRect")
-        .field<&Scrollbar::direction>("direction")
+    t.LS_FIELD(handleRect)
+        .LS_FIELD(direction)
         .field<&Scrollbar::value_>("value")
         .field<&Scrollbar::size_>("size")
-        .field<&Scrollbar::numberOfSteps>("numberOfSteps")
-        .field<&Scrollbar::onValueChanged>("onValueChanged");
+        .LS_FIELD(numberOfSteps)
+        .LS_FIELD(onValueChanged);
 }
 
 float Scrollbar::Stepped(float v) const {

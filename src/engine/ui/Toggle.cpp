@@ -11,11 +11,10 @@ namespace engine {
 
 LS_REGISTER(Toggle)
 void Toggle::Reflect(TypeBuilder<Toggle>& t) {
-    t.base<Selectable>()
-        .field<&Toggle::group>("group")
-        .field<&Toggle::graphic>("graphic")
+    t.LS_FIELD(group)
+        .LS_FIELD(graphic)
         .field<&Toggle::isOn_>("isOn")
-        .field<&Toggle::onValueChanged>("onValueChanged");
+        .LS_FIELD(onValueChanged);
 }
 
 void Toggle::OnEnable() {
@@ -71,7 +70,7 @@ void Toggle::OnPointerClick(PointerEventData&) {
 
 LS_REGISTER(ToggleGroup)
 void ToggleGroup::Reflect(TypeBuilder<ToggleGroup>& t) {
-    t.base<Behaviour>().field<&ToggleGroup::allowSwitchOff>("allowSwitchOff");
+    t.LS_FIELD(allowSwitchOff);
 }
 
 void ToggleGroup::RegisterToggle(Toggle* toggle) {

@@ -10,12 +10,11 @@ using namespace engine;
 
 LS_REGISTER(ArrowRenderer)
 void ArrowRenderer::Reflect(TypeBuilder<ArrowRenderer>& t) {
-    t.base<MonoBehaviour>()
-        .field<&ArrowRenderer::startPoint>("startPoint")
-        .field<&ArrowRenderer::endPoint>("endPoint")
-        .field<&ArrowRenderer::width>("width")
-        .field<&ArrowRenderer::headLength>("headLength")
-        .field<&ArrowRenderer::color>("color");
+    t.LS_FIELD(startPoint)
+        .LS_FIELD(endPoint)
+        .LS_FIELD(width)
+        .LS_FIELD(headLength)
+        .LS_FIELD(color);
 }
 
 void ArrowRenderer::Awake() {

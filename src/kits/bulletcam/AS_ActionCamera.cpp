@@ -11,13 +11,12 @@ using namespace engine;
 
 LS_REGISTER(AS_ActionCamera)
 void AS_ActionCamera::Reflect(TypeBuilder<AS_ActionCamera>& t) {
-    t.base<MonoBehaviour>()
-        .field<&AS_ActionCamera::Offset>("Offset")
-        .field<&AS_ActionCamera::FollowDamping>("FollowDamping")
-        .field<&AS_ActionCamera::OrbitDistance>("OrbitDistance")
-        .field<&AS_ActionCamera::OrbitHeight>("OrbitHeight")
-        .field<&AS_ActionCamera::OrbitSpeed>("OrbitSpeed")
-        .field<&AS_ActionCamera::ViewCamera>("ViewCamera")
+    t.LS_FIELD(Offset)
+        .LS_FIELD(FollowDamping)
+        .LS_FIELD(OrbitDistance)
+        .LS_FIELD(OrbitHeight)
+        .LS_FIELD(OrbitSpeed)
+        .LS_FIELD(ViewCamera)
         .method<&AS_ActionCamera::Activate>("Activate")
         .method<&AS_ActionCamera::Deactivate>("Deactivate");
 }

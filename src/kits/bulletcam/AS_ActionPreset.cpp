@@ -10,12 +10,11 @@ using namespace engine;
 
 LS_REGISTER(AS_ActionPreset)
 void AS_ActionPreset::Reflect(TypeBuilder<AS_ActionPreset>& t) {
-    t.base<MonoBehaviour>()
-        .field<&AS_ActionPreset::ActionCamera>("ActionCamera")
-        .field<&AS_ActionPreset::Detector>("Detector")
-        .field<&AS_ActionPreset::DetectorType>("DetectorType")
-        .field<&AS_ActionPreset::FollowEveryShot>("FollowEveryShot")
-        .field<&AS_ActionPreset::HitViewTime>("HitViewTime")
+    t.LS_FIELD(ActionCamera)
+        .LS_FIELD(Detector)
+        .LS_FIELD(DetectorType)
+        .LS_FIELD(FollowEveryShot)
+        .LS_FIELD(HitViewTime)
         .method<&AS_ActionPreset::Initialize>("Initialize");
 }
 

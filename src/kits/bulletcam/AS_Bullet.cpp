@@ -33,17 +33,16 @@ bool Tell(AS_Bullet* bullet, PresetCall call, AS_BulletHiter* zone, Vector3 poin
 
 LS_REGISTER(AS_Bullet)
 void AS_Bullet::Reflect(TypeBuilder<AS_Bullet>& t) {
-    t.base<MonoBehaviour>()
-        .field<&AS_Bullet::Speed>("Speed")
-        .field<&AS_Bullet::LifeTime>("LifeTime")
-        .field<&AS_Bullet::GravityScale>("GravityScale")
-        .field<&AS_Bullet::HitMask>("HitMask")
-        .field<&AS_Bullet::DetectRange>("DetectRange")
-        .field<&AS_Bullet::TargetRange>("TargetRange")
-        .field<&AS_Bullet::ActionPreset>("ActionPreset")
-        .field<&AS_Bullet::pointShoot>("pointShoot")
-        .field<&AS_Bullet::Damage>("Damage")
-        .field<&AS_Bullet::HitForce>("HitForce");
+    t.LS_FIELD(Speed)
+        .LS_FIELD(LifeTime)
+        .LS_FIELD(GravityScale)
+        .LS_FIELD(HitMask)
+        .LS_FIELD(DetectRange)
+        .LS_FIELD(TargetRange)
+        .LS_FIELD(ActionPreset)
+        .LS_FIELD(pointShoot)
+        .LS_FIELD(Damage)
+        .LS_FIELD(HitForce);
 }
 
 void AS_Bullet::OnEnable() {

@@ -11,13 +11,12 @@ using namespace engine;
 
 LS_REGISTER(AS_BulletHiter)
 void AS_BulletHiter::Reflect(TypeBuilder<AS_BulletHiter>& t) {
-    t.base<MonoBehaviour>()
-        .field<&AS_BulletHiter::RootObject>("RootObject")
-        .field<&AS_BulletHiter::HitSounds>("HitSounds")
-        .field<&AS_BulletHiter::SoundVolume>("SoundVolume")
-        .field<&AS_BulletHiter::HitEffects>("HitEffects")
-        .field<&AS_BulletHiter::EffectLifeTime>("EffectLifeTime")
-        .field<&AS_BulletHiter::AttachEffects>("AttachEffects");
+    t.LS_FIELD(RootObject)
+        .LS_FIELD(HitSounds)
+        .LS_FIELD(SoundVolume)
+        .LS_FIELD(HitEffects)
+        .LS_FIELD(EffectLifeTime)
+        .LS_FIELD(AttachEffects);
 }
 
 void AS_BulletHiter::Awake() {

@@ -8,12 +8,11 @@ using namespace engine;
 
 LS_REGISTER(SmoothFollow)
 void SmoothFollow::Reflect(TypeBuilder<SmoothFollow>& t) {
-    t.base<MonoBehaviour>()
-        .field<&SmoothFollow::target>("target")
-        .field<&SmoothFollow::distance>("distance")
-        .field<&SmoothFollow::height>("height")
-        .field<&SmoothFollow::heightDamping>("heightDamping")
-        .field<&SmoothFollow::rotationDamping>("rotationDamping");
+    t.LS_FIELD(target)
+        .LS_FIELD(distance)
+        .LS_FIELD(height)
+        .LS_FIELD(heightDamping)
+        .LS_FIELD(rotationDamping);
 }
 
 void SmoothFollow::LateUpdate() {

@@ -14,34 +14,33 @@ using namespace engine;
 
 LS_REGISTER(WaypointGroup)
 void WaypointGroup::Reflect(TypeBuilder<WaypointGroup>& t) {
-    t.base<MonoBehaviour>().field<&WaypointGroup::wayPoints>("wayPoints");
+    t.LS_FIELD(wayPoints);
 }
 
 LS_REGISTER(AI)
 void AI::Reflect(TypeBuilder<AI>& t) {
     TypeRegistry::AddEnum(typeid(AIState), {"Idle", "Patrol", "Chase", "Search", "Attack", "Follow"});
-    t.base<MonoBehaviour>()
-        .field<&AI::huntPlayer>("huntPlayer")
-        .field<&AI::patrolOnce>("patrolOnce")
-        .field<&AI::followPlayer>("followPlayer")
-        .field<&AI::waypointGroup>("waypointGroup")
-        .field<&AI::agent>("agent")
-        .field<&AI::AnimatorComponent>("AnimatorComponent")
-        .field<&AI::playerObj>("playerObj")
-        .field<&AI::walkSpeed>("walkSpeed")
-        .field<&AI::runSpeed>("runSpeed")
-        .field<&AI::sightRange>("sightRange")
-        .field<&AI::fieldOfView>("fieldOfView")
-        .field<&AI::eyeHeight>("eyeHeight")
-        .field<&AI::shootRange>("shootRange")
-        .field<&AI::damage>("damage")
-        .field<&AI::fireRate>("fireRate")
-        .field<&AI::inaccuracy>("inaccuracy")
-        .field<&AI::loseSightTime>("loseSightTime")
-        .field<&AI::followDistance>("followDistance")
-        .field<&AI::waypointReach>("waypointReach")
-        .field<&AI::turnSpeed>("turnSpeed")
-        .field<&AI::sightMask>("sightMask");
+    t.LS_FIELD(huntPlayer)
+        .LS_FIELD(patrolOnce)
+        .LS_FIELD(followPlayer)
+        .LS_FIELD(waypointGroup)
+        .LS_FIELD(agent)
+        .LS_FIELD(AnimatorComponent)
+        .LS_FIELD(playerObj)
+        .LS_FIELD(walkSpeed)
+        .LS_FIELD(runSpeed)
+        .LS_FIELD(sightRange)
+        .LS_FIELD(fieldOfView)
+        .LS_FIELD(eyeHeight)
+        .LS_FIELD(shootRange)
+        .LS_FIELD(damage)
+        .LS_FIELD(fireRate)
+        .LS_FIELD(inaccuracy)
+        .LS_FIELD(loseSightTime)
+        .LS_FIELD(followDistance)
+        .LS_FIELD(waypointReach)
+        .LS_FIELD(turnSpeed)
+        .LS_FIELD(sightMask);
 }
 
 std::vector<Vector3> WaypointGroup::Points() const {

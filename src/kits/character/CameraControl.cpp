@@ -20,16 +20,15 @@ Ref<CameraControl> aimed_;  // the view the driver's `aim` turns
 
 LS_REGISTER(CameraControl)
 void CameraControl::Reflect(TypeBuilder<CameraControl>& t) {
-    t.base<MonoBehaviour>()
-        .field<&CameraControl::playerObj>("playerObj")
-        .field<&CameraControl::lookFromInput>("lookFromInput")
-        .field<&CameraControl::sensitivity>("sensitivity")
-        .field<&CameraControl::zoomSensitivity>("zoomSensitivity")
-        .field<&CameraControl::minimumPitch>("minimumPitch")
-        .field<&CameraControl::maximumPitch>("maximumPitch")
-        .field<&CameraControl::zoomFieldOfView>("zoomFieldOfView")
-        .field<&CameraControl::yaw>("yaw")
-        .field<&CameraControl::pitch>("pitch");
+    t.LS_FIELD(playerObj)
+        .LS_FIELD(lookFromInput)
+        .LS_FIELD(sensitivity)
+        .LS_FIELD(zoomSensitivity)
+        .LS_FIELD(minimumPitch)
+        .LS_FIELD(maximumPitch)
+        .LS_FIELD(zoomFieldOfView)
+        .LS_FIELD(yaw)
+        .LS_FIELD(pitch);
 }
 
 void CameraControl::Start() {

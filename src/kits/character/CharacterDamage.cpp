@@ -14,11 +14,10 @@ using namespace engine;
 
 LS_REGISTER(CharacterDamage)
 void CharacterDamage::Reflect(TypeBuilder<CharacterDamage>& t) {
-    t.base<MonoBehaviour>()
-        .field<&CharacterDamage::hitPoints>("hitPoints")
-        .field<&CharacterDamage::fallTime>("fallTime")
-        .field<&CharacterDamage::lieHeight>("lieHeight")
-        .field<&CharacterDamage::corpseTime>("corpseTime")
+    t.LS_FIELD(hitPoints)
+        .LS_FIELD(fallTime)
+        .LS_FIELD(lieHeight)
+        .LS_FIELD(corpseTime)
         .method<&CharacterDamage::ApplyDamage>("ApplyDamage");
 }
 

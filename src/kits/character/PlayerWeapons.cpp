@@ -14,13 +14,12 @@ using namespace engine;
 
 LS_REGISTER(PlayerWeapons)
 void PlayerWeapons::Reflect(TypeBuilder<PlayerWeapons>& t) {
-    t.base<MonoBehaviour>()
-        .field<&PlayerWeapons::firstWeapon>("firstWeapon")
-        .field<&PlayerWeapons::weaponOrder>("weaponOrder")
-        .field<&PlayerWeapons::currentWeapon>("currentWeapon")
-        .field<&PlayerWeapons::aim>("aim")
-        .field<&PlayerWeapons::meleeDamage>("meleeDamage")
-        .field<&PlayerWeapons::meleeRange>("meleeRange");
+    t.LS_FIELD(firstWeapon)
+        .LS_FIELD(weaponOrder)
+        .LS_FIELD(currentWeapon)
+        .LS_FIELD(aim)
+        .LS_FIELD(meleeDamage)
+        .LS_FIELD(meleeRange);
 }
 
 namespace {

@@ -10,10 +10,9 @@ using namespace engine;
 
 LS_REGISTER(PathCreator)
 void PathCreator::Reflect(TypeBuilder<PathCreator>& t) {
-    t.base<Component>()
-        .field<&PathCreator::points>("points")
-        .field<&PathCreator::closed>("closed")
-        .field<&PathCreator::curved>("curved");
+    t.LS_FIELD(points)
+        .LS_FIELD(closed)
+        .LS_FIELD(curved);
 }
 
 namespace {

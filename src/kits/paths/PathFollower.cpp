@@ -9,12 +9,11 @@ using namespace engine;
 LS_REGISTER(PathFollower)
 void PathFollower::Reflect(TypeBuilder<PathFollower>& t) {
     TypeRegistry::AddEnum(typeid(EndOfPathInstruction), {"Loop", "Reverse", "Stop"});
-    t.base<MonoBehaviour>()
-        .field<&PathFollower::pathCreator>("pathCreator")
-        .field<&PathFollower::speed>("speed")
-        .field<&PathFollower::endOfPathInstruction>("endOfPathInstruction")
-        .field<&PathFollower::followRotation>("followRotation")
-        .field<&PathFollower::distanceTravelled>("distanceTravelled");
+    t.LS_FIELD(pathCreator)
+        .LS_FIELD(speed)
+        .LS_FIELD(endOfPathInstruction)
+        .LS_FIELD(followRotation)
+        .LS_FIELD(distanceTravelled);
 }
 
 void PathFollower::Update() {

@@ -8,14 +8,13 @@ using namespace engine;
 LS_REGISTER(WaypointMover)
 void WaypointMover::Reflect(TypeBuilder<WaypointMover>& t) {
     TypeRegistry::AddEnum(typeid(WaypointLoop), {"Loop", "PingPong", "Once"});
-    t.base<MonoBehaviour>()
-        .field<&WaypointMover::waypoints>("waypoints")
-        .field<&WaypointMover::speed>("speed")
-        .field<&WaypointMover::turnSpeed>("turnSpeed")
-        .field<&WaypointMover::loopMode>("loopMode")
-        .field<&WaypointMover::currentIndex>("currentIndex")
-        .field<&WaypointMover::isStopped>("isStopped")
-        .field<&WaypointMover::finished>("finished")
+    t.LS_FIELD(waypoints)
+        .LS_FIELD(speed)
+        .LS_FIELD(turnSpeed)
+        .LS_FIELD(loopMode)
+        .LS_FIELD(currentIndex)
+        .LS_FIELD(isStopped)
+        .LS_FIELD(finished)
         .method<&WaypointMover::Stop>("Stop")
         .method<&WaypointMover::Resume>("Resume");
 }

@@ -9,7 +9,7 @@ using namespace engine;
 
 LS_REGISTER(DamageManager)
 void DamageManager::Reflect(TypeBuilder<DamageManager>& t) {
-    t.base<MonoBehaviour>().field<&DamageManager::HP>("HP").field<&DamageManager::deadbodyModel>("deadbodyModel");
+    t.LS_FIELD(HP).LS_FIELD(deadbodyModel);
 }
 
 namespace {

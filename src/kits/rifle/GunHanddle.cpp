@@ -11,11 +11,10 @@ using namespace engine;
 
 LS_REGISTER(GunHanddle)
 void GunHanddle::Reflect(TypeBuilder<GunHanddle>& t) {
-    t.base<MonoBehaviour>()
-        .field<&GunHanddle::Guns>("Guns")
-        .field<&GunHanddle::GunIndex>("GunIndex")
-        .field<&GunHanddle::NormalCamera>("NormalCamera")
-        .field<&GunHanddle::offsetStep>("offsetStep")
+    t.LS_FIELD(Guns)
+        .LS_FIELD(GunIndex)
+        .LS_FIELD(NormalCamera)
+        .LS_FIELD(offsetStep)
         .method<&GunHanddle::SwitchGun>("SwitchGun");
 }
 

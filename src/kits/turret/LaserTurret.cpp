@@ -9,14 +9,13 @@ using namespace engine;
 
 LS_REGISTER(LaserTurret)
 void LaserTurret::Reflect(TypeBuilder<LaserTurret>& t) {
-    t.base<MonoBehaviour>()
-        .field<&LaserTurret::damage>("damage")
-        .field<&LaserTurret::rate>("rate")
-        .field<&LaserTurret::range>("range")
-        .field<&LaserTurret::firing>("firing")
-        .field<&LaserTurret::layerMask>("layerMask")
-        .field<&LaserTurret::muzzle>("muzzle")
-        .field<&LaserTurret::beam>("beam");
+    t.LS_FIELD(damage)
+        .LS_FIELD(rate)
+        .LS_FIELD(range)
+        .LS_FIELD(firing)
+        .LS_FIELD(layerMask)
+        .LS_FIELD(muzzle)
+        .LS_FIELD(beam);
 }
 
 void LaserTurret::Start() {

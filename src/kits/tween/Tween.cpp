@@ -52,21 +52,20 @@ LS_REGISTER(Tweener)
 void Tweener::Reflect(TypeBuilder<Tweener>& t) {
     TypeRegistry::AddEnum(typeid(TweenKind), {"Scale", "Move", "Look"});
     TypeRegistry::AddEnum(typeid(EaseType), std::vector<std::string>(std::begin(kEaseNames), std::end(kEaseNames)));
-    t.base<MonoBehaviour>()
-        .field<&Tweener::kind>("kind")
-        .field<&Tweener::time>("time")
-        .field<&Tweener::delay>("delay")
-        .field<&Tweener::elapsed>("elapsed")
-        .field<&Tweener::easeType>("easeType")
-        .field<&Tweener::isLocal>("isLocal")
-        .field<&Tweener::ignoreTimeScale>("ignoreTimeScale")
-        .field<&Tweener::axis>("axis")
-        .field<&Tweener::onComplete>("onComplete")
-        .field<&Tweener::onCompleteTarget>("onCompleteTarget")
-        .field<&Tweener::finished>("finished")
-        .field<&Tweener::to>("to")
-        .field<&Tweener::goalMask>("goalMask")
-        .field<&Tweener::lookTarget>("lookTarget");
+    t.LS_FIELD(kind)
+        .LS_FIELD(time)
+        .LS_FIELD(delay)
+        .LS_FIELD(elapsed)
+        .LS_FIELD(easeType)
+        .LS_FIELD(isLocal)
+        .LS_FIELD(ignoreTimeScale)
+        .LS_FIELD(axis)
+        .LS_FIELD(onComplete)
+        .LS_FIELD(onCompleteTarget)
+        .LS_FIELD(finished)
+        .LS_FIELD(to)
+        .LS_FIELD(goalMask)
+        .LS_FIELD(lookTarget);
 }
 
 const TweenValue* TweenArgs::Find(const std::string& key) const {
