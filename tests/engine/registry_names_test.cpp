@@ -1,11 +1,12 @@
 // The names every reflected type registers: scene files, saves, UI bindings, animation events
 // and driver scripts reach types, fields and methods by these names, so the way types register
 // may change but the names, bases and field types must stay byte for byte the same. The list
-// covers the whole game and this program's own test types.
+// covers the whole game and this program's own test types, as they stood when it was recorded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,24 +46,60 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The recorded list, read back: each type's base and its own member lines.
+struct Recorded {
+    std::string base;
+    std::vector<std::string> members;
+};
+
+std::map<std::string, Recorded> Parse(const std::string& text) {
+    std::map<std::string, Recorded> types;
+    Recorded* current = nullptr;
+    for (const std::string& line : Lines(text)) {
+        if (line.empty()) continue;
+        if (line[0] != ' ') {
+            const size_t colon = line.find(" : ");
+            Recorded& r = types[line.substr(0, colon)];
+            r.base = colon == std::string::npos ? "" : line.substr(colon + 3);
+            current = &r;
+        } else if (current) {
+            current->members.push_back(line);
+        }
+    }
+    return types;
+}
+
 }  // namespace
 
-TEST(RegistryNames, MatchTheRecordedList) {
+// Every recorded type keeps its name, its base and each of its fields (with their type) and
+// methods: a new type or member is fine, a lost or renamed one would break the files that use it.
+TEST(RegistryNames, KeepEveryRecordedName) {
     const std::string expectedPath = LONGSHOT_TEST_DIR "/engine/fixtures/registry_names.txt";
-    const std::string expected = ReadFile(expectedPath);
+    const std::map<std::string, Recorded> recorded = Parse(ReadFile(expectedPath));
+    ASSERT_FALSE(recorded.empty()) << "cannot read " << expectedPath;
     const std::string actual = RegistryText();
-    if (actual == expected) return;
-
-    // Name the first lines that differ, and leave the whole list beside the test program so
-    // an intended change (a new type or field) can be copied over the recorded one.
+    const std::map<std::string, Recorded> now = Parse(actual);
+    std::vector<std::string> lost;
+    for (const auto& [name, want] : recorded) {
+        const auto it = now.find(name);
+        if (it == now.end()) {
+            lost.push_back(name + ": no longer registered");
+            continue;
+        }
+        if (it->second.base != want.base) lost.push_back(name + ": base " + want.base + " is now " + it->second.base);
+        const std::vector<std::string>& have = it->second.members;
+        for (const std::string& m : want.members)
+            if (std::find(have.begin(), have.end(), m) == have.end()) lost.push_back(name + ":" + m + " is gone");
+    }
+    if (lost.empty()) return;
+    // The whole list beside the test program, so an intended rename can be copied over the
+    // recorded one (after the files that use the old name are moved on).
     const std::string actualPath = "registry_names.actual.txt";
     std::ofstream(actualPath, std::ios::binary) << actual;
-    std::vector<std::string> want = Lines(expected), got = Lines(actual);
-    size_t i = 0;
-    while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
-    ADD_FAILURE() << "registered names differ from " << expectedPath << " at line " << i + 1 << ":\n  recorded: "
-                  << (i < want.size() ? want[i] : "(end)") << "\n  now:      " << (i < got.size() ? got[i] : "(end)")
-                  << "\nthe whole list now is in " << actualPath;
+    std::string report;
+    for (const std::string& l : lost) report += "\n  " + l;
+    ADD_FAILURE() << "names recorded in " << expectedPath << " changed:" << report << "\nthe whole list now is in "
+                  << actualPath;
 }
 
 // Every component type reaches Object through its bases: a type whose base went missing would
