@@ -35,9 +35,22 @@ function(run_and_check name)
   endif()
 endfunction()
 
+# expect_context(NAME ES): the run's log names the kind of context it drew on.
+function(expect_context name es)
+  file(READ ${DATA}/${name}-data/longshot.log log)
+  string(FIND "${log}" ", OpenGL ES " at)
+  if(es AND at EQUAL -1)
+    message(FATAL_ERROR "the ${name} run did not draw on OpenGL ES\n${log}")
+  elseif(NOT es AND NOT at EQUAL -1)
+    message(FATAL_ERROR "the ${name} run drew on OpenGL ES, not core\n${log}")
+  endif()
+endfunction()
+
 run_and_check(smoke)
 if(COMPARE_ES)
+  expect_context(smoke OFF)
   run_and_check(smoke-es --gles)
+  expect_context(smoke-es ON)
   set(ENV{LONGSHOT_SCREENSHOT} ${DATA}/smoke.png)
   set(ENV{LONGSHOT_SCREENSHOT_ES} ${DATA}/smoke-es.png)
   execute_process(COMMAND ${COMPARE_CHECK} --gtest_filter=ScreenshotFile.SameOnCoreAndEs

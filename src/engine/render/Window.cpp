@@ -96,8 +96,9 @@ bool Window::Open(int width, int height, bool fullscreen, std::string* error, Ap
     RefreshSize();
     const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-    Log::Info(std::string("Window: ") + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) +
-              ", OpenGL " + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+    // An ES driver's version string starts with "OpenGL ES" itself.
+    Log::Info(std::string("Window: ") + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + ", " +
+              (s.gles ? "" : "OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
     return true;
 }
 
