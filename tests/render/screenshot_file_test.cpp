@@ -20,7 +20,9 @@ Png::Image Load(const char* path) {
     const auto bytes = Files::ReadAll(path);
     EXPECT_TRUE(bytes.has_value()) << "the game wrote no screenshot at " << path;
     std::string error;
-    if (bytes) EXPECT_TRUE(Png::Decode(*bytes, img, &error)) << path << ": " << error;
+    if (bytes) {
+        EXPECT_TRUE(Png::Decode(*bytes, img, &error)) << path << ": " << error;
+    }
     return img;
 }
 
