@@ -165,7 +165,8 @@ bool App::OpenWindow(std::string& error) {
         return false;
     }
     std::string why;
-    if (!Window::Open(options_.width, options_.height, options_.fullscreen, &why)) {
+    if (!Window::Open(options_.width, options_.height, options_.fullscreen, &why,
+                      options_.gles ? Window::Api::Es : Window::Api::Core)) {
         error = "no display available (" + why + "); run with --headless";
         return false;
     }

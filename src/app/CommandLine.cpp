@@ -32,6 +32,7 @@ std::string Usage() {
            "  --frames N            headless play without a script: stop after N frames\n"
            "  --width W --height H  window size (default 1280x720)\n"
            "  --fullscreen          full-screen window\n"
+           "  --gles                draw with OpenGL ES 3.0 (as on a phone) instead of OpenGL 3.3 core\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -113,9 +114,9 @@ constexpr NumberOption kNumberOptions[] = {
 // Reads the option the reader stands on into `o`; returns the problem, if any.
 std::string ReadOption(ArgReader& r, Options& o) {
     const std::string& name = r.name();
-    if (name == "--headless" || name == "--fullscreen") {
+    if (name == "--headless" || name == "--fullscreen" || name == "--gles") {
         std::string problem = r.NoValue();
-        if (problem.empty()) (name == "--headless" ? o.headless : o.fullscreen) = true;
+        if (problem.empty()) (name == "--headless" ? o.headless : name == "--gles" ? o.gles : o.fullscreen) = true;
         return problem;
     }
     if (name == "--scene" || name == "--script" || name == "--data-dir" || name == "--assets") {
@@ -143,6 +144,7 @@ std::string ReadOption(ArgReader& r, Options& o) {
 std::string CheckTogether(const Options& o) {
     if (o.frames >= 0 && !o.script.empty()) return "--frames is for headless play without --script";
     if (o.frames >= 0 && !o.headless) return "--frames needs --headless";
+    if (o.gles && o.headless) return "--gles is for the window; --headless draws nothing";
     return {};
 }
 

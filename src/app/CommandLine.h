@@ -23,6 +23,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool gles = false;         // draw on an OpenGL ES 3.0 context, as a phone would
 };
 
 enum class Action { Run, Help, Version, Error };

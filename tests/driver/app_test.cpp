@@ -68,6 +68,9 @@ const LineCase kLines[] = {
     {{"--headless", "--frames", "10", "--script", "a.play"}, app::Action::Error,
      "--frames is for headless play without --script"},
     {{"--frames", "10"}, app::Action::Error, "--frames needs --headless"},
+    {{"--gles", "--scene", "Gallery"}, app::Action::Run, ""},
+    {{"--gles=1"}, app::Action::Error, "option --gles takes no value"},
+    {{"--headless", "--gles"}, app::Action::Error, "--gles is for the window; --headless draws nothing"},
 };
 
 TEST(CommandLine, TableOfArguments) {
@@ -95,6 +98,8 @@ TEST(CommandLine, ValuesReachTheOptions) {
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.gles);
+    EXPECT_TRUE(app::ParseCommandLine({"--gles"}).options.gles);
     EXPECT_EQ(o.mission, 3);
     EXPECT_EQ(o.level, 7);
     EXPECT_FALSE(app::ParseCommandLine({}).options.seed.has_value());

@@ -3,6 +3,7 @@
 // texture turned about a pivot, checked in the screenshot.
 #include "render/WindowTest.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -66,6 +67,10 @@ protected:
         EventSystem::readDeviceInput = false;
         Renderer::Install();
         UiDrawer::Install();
+        AddCamera();
+    }
+
+    static void AddCamera() {
         auto* cam = (new GameObject("Cam"))->AddComponent<Camera>();
         cam->clearFlags = CameraClearFlags::SolidColor;
         cam->backgroundColor = Color(0.05f, 0.06f, 0.08f);
@@ -188,6 +193,54 @@ TEST_F(UiWindow, DrawsPanelBarButtonAndTexts) {
     const Rgb pressed = At(Shot("ui_pressed.png"), int(buttonRect.x) + 10, int(buttonRect.y) + 10);
     EXPECT_LT(pressed.sum(), before.sum() - 60);
     EventSystem::PointerUp(RT(button->gameObject)->ScreenRect().center());
+}
+
+// The UI on OpenGL 3.3 core and on OpenGL ES 3.0, as a phone draws it: panels, a fill bar, a
+// radial dial, a sprite, a mask, a faded group, texts in two sizes and a turned GUI drawing come
+// out alike on both.
+TEST_F(UiWindow, CoreAndEsDrawTheSameUi) {
+    auto build = [] {
+        EventSystem::Reset();
+        AddCamera();
+        auto* canvasGo = new GameObject("Canvas", &RectTransform::StaticType());
+        canvasGo->AddComponent<Canvas>();
+        Image* panel = Img(canvasGo, "Panel", 340, 160, 600, 400, Color(0.16f, 0.2f, 0.28f, 0.95f));
+        Label(panel->gameObject, "Title", 0, 330, 600, 60, "MISSION BRIEFING", 34, Color::white, TextAnchor::MiddleCenter)
+            ->fontStyle = FontStyle::Bold;
+        Image* fill = Img(panel->gameObject, "BarFill", 50, 250, 500, 36, Color(0.2f, 0.85f, 0.3f, 1));
+        fill->imageType = Image::Type::Filled;
+        fill->fillMethod = Image::FillMethod::Horizontal;
+        fill->SetFillAmount(0.5f);
+        Label(panel->gameObject, "Score", 50, 180, 500, 40, "Targets down: 3 of 5", 26, Color(0.95f, 0.9f, 0.6f, 1),
+              TextAnchor::MiddleLeft);
+        Texture::Register("UiEsChecker", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255})
+            ->filterMode = FilterMode::Point;
+        Img(canvasGo, "Sprite", 60, 560, 120, 120, Color::white)->sprite = "UiEsChecker";
+        Image* dial = Img(canvasGo, "Dial", 1000, 500, 160, 160, Color(1, 0.6f, 0.1f, 1));
+        dial->imageType = Image::Type::Filled;
+        dial->fillMethod = Image::FillMethod::Radial360;
+        dial->fillOrigin = 2;
+        dial->SetFillAmount(0.75f);
+        GameObject* mask = Rect(canvasGo, "Mask", 1000, 300, 100, 100);
+        mask->AddComponent<RectMask2D>();
+        Img(mask, "Wide", -50, 0, 300, 100, Color::green);
+        GameObject* group = Rect(canvasGo, "Faded", 20, 20, 100, 100);
+        group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+        Img(group, "Red", 0, 0, 100, 100, Color::red);
+        Label(canvasGo, "Small", 140, 40, 400, 60, "WWWW small print", 14, Color::white, TextAnchor::LowerLeft);
+        Texture::Register("UiTestWhite", 1, 1, {255, 255, 255, 255});
+        (new GameObject("Radar"))->AddComponent<NeedleGui>();
+    };
+    const Png::Image core = DrawOn(Window::Api::Core, build, 2, "ui_core.png");
+    const Png::Image es = DrawOn(Window::Api::Es, build, 2, "ui_es.png");
+    ASSERT_FALSE(core.rgba.empty());
+    ASSERT_FALSE(es.rgba.empty());
+    // The panel is there at all: its colour over the dark background.
+    EXPECT_GT(At(core, 640, 200).b, 50);
+    const window_test::PictureDifference d = window_test::Compare(core, es, 12);
+    std::printf("UI core against ES: %s\n", ::testing::PrintToString(d).c_str());
+    EXPECT_LT(d.mean, 0.5) << d;
+    EXPECT_LT(d.offShare, 0.002) << d;
 }
 
 TEST_F(UiWindow, SpritesRadialFillsMasksAndCanvasScale) {

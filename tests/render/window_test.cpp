@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <set>
@@ -102,6 +103,8 @@ protected:
         const uint8_t* p = img.rgba.data() + (std::size_t(y) * img.width + x) * 4;
         return {p[0], p[1], p[2]};
     }
+
+    bool filtered = false;  // the scene of the core-against-ES case, with the camera filters on
 };
 
 TEST_F(WindowRender, DrawsALitFoggedSceneUnderASky) {
@@ -123,6 +126,42 @@ TEST_F(WindowRender, DrawsALitFoggedSceneUnderASky) {
     const Rgb grass = At(img, img.width / 2, img.height - 5);
     EXPECT_GT(grass.g, grass.r);
     EXPECT_GT(grass.g, grass.b);
+}
+
+// The same scene drawn on OpenGL 3.3 core and on OpenGL ES 3.0, as a phone draws it: lit and
+// fogged meshes, sky, particles, a line, a point-sampled texture and the camera filters come
+// from one shader source, so the pictures differ only by rounding.
+TEST_F(WindowRender, CoreAndEsDrawTheSamePicture) {
+    auto build = [this] {
+        RenderSettings::Reset();
+        Camera* cam = BuildGallery();
+        Texture::Register("EsChecker", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255})
+            ->filterMode = FilterMode::Point;
+        auto* mr = Prim("Quad", {-2.5f, 3.2f, 9}, {2, 2, 1}, Color::white)->GetComponent<MeshRenderer>();
+        mr->material.mainTexture = "EsChecker";
+        mr->material.unlit = true;
+        if (filtered) {
+            cam->gameObject->AddComponent<ColorCorrection>()->preset = 2;
+            cam->gameObject->AddComponent<FocusBlur>()->blurSize = 4;
+            auto* rgb = cam->gameObject->AddComponent<RgbFilter>();
+            rgb->red = 1.0f;
+            rgb->green = 0.8f;
+            rgb->blue = 0.7f;
+        }
+    };
+    for (const bool f : {false, true}) {
+        filtered = f;
+        SCOPED_TRACE(f ? "with filters" : "plain");
+        const Png::Image core = DrawOn(Window::Api::Core, build, 12, "render_core.png");
+        const Png::Image es = DrawOn(Window::Api::Es, build, 12, "render_es.png");
+        ASSERT_FALSE(core.rgba.empty());
+        ASSERT_FALSE(es.rgba.empty());
+        EXPECT_GT(DistinctColours(core), 50u) << "the core picture is nearly one flat colour";
+        const window_test::PictureDifference d = window_test::Compare(core, es, 12);
+        std::printf("core against ES (%s): %s\n", f ? "filtered" : "plain", ::testing::PrintToString(d).c_str());
+        EXPECT_LT(d.mean, 0.5) << d;
+        EXPECT_LT(d.offShare, 0.002) << d;
+    }
 }
 
 // At a lower resolution scale the cameras' picture still covers the whole window, the same

@@ -62,7 +62,7 @@ bool TryContext(int width, int height, bool fullscreen, bool gles, std::string& 
 
 }  // namespace
 
-bool Window::Open(int width, int height, bool fullscreen, std::string* error) {
+bool Window::Open(int width, int height, bool fullscreen, std::string* error, Api api) {
     if (s.window) return Fail(error, "the window is already open");
     if (width <= 0 || height <= 0) return Fail(error, "the window size must be positive");
     detail::DriverAllocations driverSetUp;
@@ -72,9 +72,12 @@ bool Window::Open(int width, int height, bool fullscreen, std::string* error) {
         s.ownsVideo = true;
     }
     std::string coreWhy, esWhy;
-    if (!TryContext(width, height, fullscreen, false, coreWhy) && !TryContext(width, height, fullscreen, true, esWhy)) {
+    const bool opened = api == Api::Es ? TryContext(width, height, fullscreen, true, esWhy)
+                                       : TryContext(width, height, fullscreen, false, coreWhy) ||
+                                             TryContext(width, height, fullscreen, true, esWhy);
+    if (!opened) {
         Close();
-        return Fail(error, coreWhy + "; " + esWhy);
+        return Fail(error, coreWhy.empty() ? esWhy : coreWhy + "; " + esWhy);
     }
     const char* missing = nullptr;
     if (!gl::Load(&missing)) {
@@ -93,8 +96,9 @@ bool Window::Open(int width, int height, bool fullscreen, std::string* error) {
     RefreshSize();
     const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-    Log::Info(std::string("Window: ") + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) +
-              ", OpenGL " + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+    // An ES driver's version string starts with "OpenGL ES" itself.
+    Log::Info(std::string("Window: ") + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + ", " +
+              (s.gles ? "" : "OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 where the
-// desktop profile is missing). The app owns the frame loop and calls, per frame:
+// desktop profile is missing, or when asked for, as a phone has only ES). The app owns the frame loop and calls, per frame:
 //
 //     Window::PollEvents(handler);   // window events, then every event to the app/input
 //     World::Get().Frame(dt);        // the renderer draws inside the frame
@@ -18,9 +18,12 @@ namespace engine {
 
 class Window {
 public:
+    // Which context to ask for: Core tries 3.3 core, then ES 3.0; Es asks for ES 3.0 only, so
+    // a run that wants ES never draws on core unnoticed.
+    enum class Api { Core, Es };
     // Opens the window and its GL context, loads the GL entry points and sets vsync.
     // Returns false (with the reason in *error) when any of that fails; nothing is left open.
-    static bool Open(int width, int height, bool fullscreen, std::string* error);
+    static bool Open(int width, int height, bool fullscreen, std::string* error, Api api = Api::Core);
     static bool IsOpen();
     static void Close();
 
