@@ -1,5 +1,6 @@
 // What the program does when the system sends the app away, short of memory, or ends it: the
 // store and the progress record are on disk at once, read back from the files themselves.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -145,6 +146,17 @@ TEST_F(LifecycleTest, LowMemoryDropsWhatLoadsAgainAndKeepsWhatIsHeld) {
     EXPECT_TRUE(Log::Contains("Store and progress committed (low memory)"));
     // The mission keeps running: low memory is not a leave.
     EXPECT_FALSE(AppFocus::InBackground());
+}
+
+TEST(AppLifecycleEvents, SdlApplicationEventsAndNothingElse) {
+    const std::pair<uint32_t, std::optional<Event>> cases[] = {
+        {SDL_APP_WILLENTERBACKGROUND, Event::Background}, {SDL_APP_DIDENTERBACKGROUND, Event::Background},
+        {SDL_APP_WILLENTERFOREGROUND, Event::Foreground}, {SDL_APP_DIDENTERFOREGROUND, Event::Foreground},
+        {SDL_APP_LOWMEMORY, Event::LowMemory},            {SDL_APP_TERMINATING, Event::Terminate},
+        {SDL_QUIT, std::nullopt},                         {SDL_WINDOWEVENT, std::nullopt},
+        {SDL_KEYDOWN, std::nullopt},
+    };
+    for (const auto& [type, event] : cases) EXPECT_EQ(AppLifecycle::OfSdlEvent(type), event) << type;
 }
 
 }  // namespace
