@@ -11,11 +11,17 @@
 #include <sstream>
 #include <thread>
 
+#include "core/AutoPause.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/PrefsKeys.h"
+#include "core/SaveData.h"
+#include "core/SaveLoad.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerBackend.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Utf8.h"
 #include "engine/driver/Executor.h"
 #include "engine/input/Bindings.h"
@@ -32,6 +38,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDraw.h"
 #include "engine/render/Window.h"
@@ -69,6 +76,28 @@ bool ChooseCityForestLevel(const std::string& scene, int level) {
     return true;
 }
 
+// The store and the progress record onto disk now: after this the process may be killed
+// without a word (a phone ends apps in the background as it likes).
+void CommitToDisk(const char* why) {
+    PlayerPrefs::Save();
+    // Only a record this run loaded from its data directory is written back.
+    if (SaveData::Instance) SaveLoad::SaveProgress();
+    Log::Info(std::string("Store and progress committed (") + why + ")");
+}
+
+// Whatever loads again on demand: fonts and rendered lines (only drawn within a frame), and
+// sounds, animation clips and controllers nothing holds. Textures stay: materials point at them.
+void DropCaches() {
+    const std::size_t lines = Fonts::cachedLines();
+    Fonts::Clear();
+    const std::size_t clips = AudioClip::DropUnused();
+    const std::size_t sounds = AudioSystem::backend().DropUnusedSounds();
+    const std::size_t anims = AnimationClip::DropUnused() + AnimatorController::DropUnused();
+    Log::Info("Low memory: dropped " + std::to_string(lines) + " text lines, " + std::to_string(clips) +
+              " sound clips, " + std::to_string(sounds) + " decoded sounds and " + std::to_string(anims) +
+              " animations");
+}
+
 void InstallSound() {
     std::string why;
     if (auto mixer = MixerAudioBackend::Open(MixerAudioBackend::kDefaultChannels, &why))
@@ -91,6 +120,7 @@ bool App::Start(std::string& error) {
     hooks_ = std::make_unique<FrameHooks>();
     World::Get().AddSystem(hooks_.get(), SystemSlot::Program);
     focusListener_ = AppFocus::Listen([this](bool background) { background_.Hold(background); });
+    lifecycleListener_ = AppLifecycle::Listen([this](AppLifecycle::Event event) { OnLifecycle(event); });
     started_ = true;
     // From here on a step that fails shuts down what the earlier ones started.
     if (!UseAssets(error) || (!options_.headless && !OpenWindow(error))) {
@@ -208,11 +238,32 @@ bool App::LoadFirstScene(std::string& error) {
 
 void App::Step() { Frame(frameSeconds()); }
 
+void App::OnLifecycle(AppLifecycle::Event event) {
+    switch (event) {
+        case AppLifecycle::Event::Background:
+            // Now, not at the next frame: a phone may run no frame before it kills the app.
+            // The pause goes into the store with the rest. (The sound holds with AppFocus.)
+            AutoPause::PauseMissions();
+            CommitToDisk("background");
+            break;
+        case AppLifecycle::Event::Foreground: break;  // the mission stays paused until the player resumes
+        case AppLifecycle::Event::LowMemory:
+            DropCaches();
+            CommitToDisk("low memory");
+            break;
+        case AppLifecycle::Event::Terminate:
+            CommitToDisk("terminating");
+            Platform::Quit();  // the loop ends and Shutdown closes everything in order
+            break;
+    }
+}
+
 void App::Frame(double seconds) {
     const bool window = Window::IsOpen();
     if (window) {
         Window::PollEvents([](const SDL_Event& e) {
             if (const std::optional<AppFocus::Change> change = FocusChangeOf(e)) AppFocus::Apply(*change);
+            if (const std::optional<AppLifecycle::Event> event = AppLifecycle::OfSdlEvent(e.type)) AppLifecycle::Apply(*event);
             FeedInput(e);
         });
         if (Window::QuitRequested()) Platform::Quit();
@@ -271,6 +322,8 @@ void App::Shutdown() {
     Log::Info("Longshot quitting after " + std::to_string(frames_) + (frames_ == 1 ? " frame" : " frames"));
     World::Reset();
     AudioSystem::SetBackend(nullptr);  // closes the sound device
+    AppLifecycle::Unlisten(lifecycleListener_);
+    AppLifecycle::Reset();
     AppFocus::Unlisten(focusListener_);
     AppFocus::Reset();
     background_ = BackgroundAudio{};

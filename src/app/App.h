@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "engine/audio/BackgroundAudio.h"
 #include "engine/driver/Script.h"
+#include "engine/platform/AppLifecycle.h"
 
 namespace app {
 
@@ -52,10 +53,13 @@ private:
     bool LoadFirstScene(std::string& error);
     // One frame: window events, the world's frame, the picture.
     void Frame(double seconds);
+    // What the program does when the system sends the app away, short of memory, or ends it.
+    void OnLifecycle(engine::AppLifecycle::Event event);
     Options options_;
     std::unique_ptr<FrameHooks> hooks_;
     engine::BackgroundAudio background_;
     int focusListener_ = 0;
+    int lifecycleListener_ = 0;
     bool started_ = false;
     long long frames_ = 0;
 };

@@ -214,6 +214,40 @@ TEST_F(MixerTest, PitchAndStartTimePlayAResampledOrTurnedCopy) {
     EXPECT_EQ(std::memcmp(turned->abuf + (decoded->alen - offset), decoded->abuf, 64), 0);
 }
 
+TEST_F(MixerTest, LowMemoryFreesDecodedSoundsNoVoicePlaysAndKeepsThoseThatDo) {
+    AudioSource* music = Speaker("music");
+    AudioSource* paused = Speaker("held");
+    AudioSource* shot = Speaker("shot", false, 128, 0.05);
+    music->Play();
+    paused->Play();
+    const VoiceId heldVoice = LastVoice();
+    paused->Pause();
+    shot->Play();
+    shot->Stop();
+    AudioSource* broken = Speaker("broken");
+    WriteFile(AudioFile("broken.wav"), "RIFF----WAVEjunk, not a sound");
+    broken->Play();
+    ASSERT_EQ(mixer->cachedClips(), 4u);
+
+    // Only the stopped shot goes: the music plays, the paused voice resumes from its chunk,
+    // and a file that failed stays remembered so it is not reported again.
+    EXPECT_EQ(mixer->DropUnusedSounds(), 1u);
+    EXPECT_EQ(mixer->cachedClips(), 3u);
+    paused->UnPause();
+    EXPECT_TRUE(On(heldVoice).playing);
+    EXPECT_FALSE(On(heldVoice).paused);
+    EXPECT_TRUE(music->isPlaying());
+    const std::size_t errors = Log::ErrorCount();
+    broken->Stop();
+    broken->Play();
+    EXPECT_EQ(Log::ErrorCount(), errors);
+
+    // Played again, the shot decodes again.
+    shot->Play();
+    EXPECT_TRUE(On(LastVoice()).playing);
+    EXPECT_EQ(mixer->cachedClips(), 4u);
+}
+
 TEST_F(MixerTest, ClipThatCannotBeDecodedIsAnErrorNamingTheFileAndPlaysNothing) {
     AudioSource* s = Speaker("radio");
     WriteFile(AudioFile("radio.wav"), "RIFF----WAVEjunk, not a sound");  // replaced after loading

@@ -70,6 +70,9 @@ const Good kGood[] = {
     {"screenshot out/shot.png", CommandKind::Screenshot, "screenshot out/shot.png"},
     {"window focus-lost", CommandKind::Window, "window focus-lost"},
     {"window restore", CommandKind::Window, "window restore"},
+    {"app background", CommandKind::App, "app background"},
+    {"app   lowmemory # the system asks", CommandKind::App, "app lowmemory"},
+    {"app terminate", CommandKind::App, "app terminate"},
     {"quit", CommandKind::Quit, "quit"},
     {"\tquit\r", CommandKind::Quit, "quit"},
     {"quit # the end", CommandKind::Quit, "quit"},
@@ -99,6 +102,9 @@ const Bad kBad[] = {
     {"clik Canvas/Play", "line 1: unknown command 'clik'"},
     {"window away", "line 1: window: expected focus-lost, focus-gained, minimize or restore, got 'away' "
                     "(usage: window focus-lost|focus-gained|minimize|restore)"},
+    {"app sleep", "line 1: app: expected background, foreground, lowmemory or terminate, got 'sleep' "
+                  "(usage: app background|foreground|lowmemory|terminate)"},
+    {"app", "line 1: app: missing EVENT (usage: app background|foreground|lowmemory|terminate)"},
     {"\"run\" 1", "line 1: unknown command \"run\""},
     {"run", "line 1: run: missing SECONDS (usage: run SECONDS)"},
     {"run soon", "line 1: run: expected SECONDS (a number), got 'soon' (usage: run SECONDS)"},

@@ -13,8 +13,11 @@
 #include "demo/GalleryRadar.h"
 #include "engine/core/GameObject.h"
 #include "engine/loop/World.h"
+#include "engine/platform/AppFocus.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Png.h"
 #include "engine/scene/SceneManager.h"
@@ -216,6 +219,39 @@ TEST_F(GalleryPointer, TapsPressWhatAPlayerCouldPress) {
         Tap({r.center().x, r.center().y + r.height * c.up}, c.touch);
         EXPECT_EQ(radar_->pings - before, c.presses);
     }
+}
+
+// The system's application events come through the same queue: a "will" and a "did" for each
+// move, heard once; low memory and termination act at the frame that reads them.
+TEST_F(GalleryPointer, SdlApplicationEventsReachTheLifecycle) {
+    auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    const std::uint64_t from = Log::LinesWritten();
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_APP_DIDENTERBACKGROUND);
+    app_->Step();
+    EXPECT_TRUE(AppLifecycle::InBackground());
+    EXPECT_TRUE(AppFocus::InBackground());
+    EXPECT_TRUE(Log::ContainsSince(from, "Store and progress committed (background)"));
+    const std::uint64_t afterFirst = Log::LinesWritten();
+    push(SDL_APP_WILLENTERFOREGROUND);
+    push(SDL_APP_DIDENTERFOREGROUND);
+    app_->Step();
+    EXPECT_FALSE(AppLifecycle::InBackground());
+    EXPECT_FALSE(AppFocus::InBackground());
+    EXPECT_FALSE(Log::ContainsSince(afterFirst, "Store and progress committed (background)")) << "committed twice";
+
+    push(SDL_APP_LOWMEMORY);
+    app_->Step();
+    EXPECT_TRUE(Log::ContainsSince(afterFirst, "Low memory: dropped"));
+    push(SDL_APP_TERMINATING);
+    app_->Step();
+    EXPECT_TRUE(Platform::QuitRequested());
+    EXPECT_TRUE(Log::ContainsSince(afterFirst, "Store and progress committed (terminating)"));
+    Platform::ClearQuitRequest();  // the suite's window plays on
 }
 
 TEST_F(GalleryPointer, APressedButtonShowsItsPressAndTheRadarCounts) {

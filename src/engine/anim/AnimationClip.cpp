@@ -232,6 +232,10 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(std::string_view name) {
 
 void AnimationClip::ClearCache() { TheCache().clips.clear(); }
 
+std::size_t AnimationClip::DropUnused() {
+    return std::erase_if(TheCache().clips, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 void AnimationClip::AddEvent(AnimationEvent e) {
     auto at = std::upper_bound(events.begin(), events.end(), e.time,
                                [](float t, const AnimationEvent& x) { return t < x.time; });

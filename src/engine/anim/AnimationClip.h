@@ -16,6 +16,7 @@
 // A path is a child path from the animated object ("" is the object itself). Rotations are
 // Euler degrees (3 numbers) or x, y, z, w; position, rotation and scale are local values,
 // interpolated linearly (rotations spherically); "active" holds each key until the next.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ public:
     // so the game goes on without the animation.
     static std::shared_ptr<AnimationClip> Load(std::string_view name);
     static void ClearCache();
+    // Forgets the loaded clips nothing holds (low memory); returns how many.
+    static std::size_t DropUnused();
 
     // Reads a clip from its JSON form. On failure returns null and fills `errors` with
     // lines "DISPLAY:LINE: FIELD: problem".

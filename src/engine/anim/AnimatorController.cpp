@@ -270,4 +270,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(std::string_view na
 
 void AnimatorController::ClearCache() { TheCache().controllers.clear(); }
 
+std::size_t AnimatorController::DropUnused() {
+    return std::erase_if(TheCache().controllers, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 }  // namespace engine

@@ -19,6 +19,7 @@
 // with "exitTime" the state must also have played that many of its lengths. The transitions
 // from "any" are tried first, then those of the current state, in file order; the first that
 // holds is taken and the triggers it tested are used up. "duration" is a cross-fade in seconds.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ public:
     // file logs its errors and gives a controller without states.
     static std::shared_ptr<AnimatorController> Load(std::string_view name);
     static void ClearCache();
+    // Forgets the loaded controllers nothing holds (low memory); returns how many.
+    static std::size_t DropUnused();
 
     // Clips named in the file are loaded with AnimationClip::Load. Errors come back as
     // "DISPLAY:LINE: FIELD: problem".

@@ -2,6 +2,7 @@
 // Where sounds actually play. The audio system keeps every source's state itself (so a
 // headless run behaves the same) and tells the backend about each voice: one per playing
 // clip of a source, and one per one-shot.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,9 @@ public:
     // The whole device holds (the window lost focus or was minimised). Unlike the listener
     // pause this is not game state: nothing the game reads changes.
     virtual void SetDevicePaused(bool paused) {}
+    // Frees decoded sounds no voice plays now (low memory); they decode again when played.
+    // Returns how many.
+    virtual std::size_t DropUnusedSounds() { return 0; }
 };
 
 // No device: headless runs and machines without sound.

@@ -262,4 +262,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
 
 void AudioClip::ClearCache() { Cache().clear(); }
 
+std::size_t AudioClip::DropUnused() {
+    return std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // from the sounds the build synthesises.
 // The samples themselves are the playing backend's business; headless runs only need the
 // length to know when a sound ends.
+#include <cstddef>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ public:
                                              int frequency = 44100);
     // Forgets the loaded clips (tests that write their own files).
     static void ClearCache();
+    // Forgets the loaded clips no source holds (low memory); returns how many.
+    static std::size_t DropUnused();
     // Where the build writes the synthesised sounds; searched after assets/audio/.
     static std::string GeneratedFolder();
 };

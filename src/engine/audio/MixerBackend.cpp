@@ -140,6 +140,25 @@ Mix_Chunk* MixerAudioBackend::Decode(const AudioClip& clip) {
     return chunk;
 }
 
+std::size_t MixerAudioBackend::DropUnusedSounds() {
+    ReapFinished();
+    std::size_t dropped = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        Mix_Chunk* chunk = it->second;
+        // A failed file stays remembered, so it is reported once.
+        const bool used = !chunk || std::any_of(channels_.begin(), channels_.end(),
+                                                [chunk](const auto& v) { return v && v->decoded == chunk; });
+        if (used) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(chunk);
+        it = cache_.erase(it);
+        ++dropped;
+    }
+    return dropped;
+}
+
 // One-shots that reached their end leave their channel to the mixer's idea of free.
 void MixerAudioBackend::ReapFinished() {
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)

@@ -41,6 +41,7 @@ public:
     void SetMasterVolume(float volume) override;
     void SetListenerPaused(bool paused) override;
     void SetDevicePaused(bool paused) override;
+    std::size_t DropUnusedSounds() override;
 
     // What a mixer channel holds, as the mixer reports it (volume 0..128).
     struct ChannelInfo {

@@ -156,6 +156,13 @@ std::string Executor::Execute(const Command& c) {
                 // As the window's own event would tell it, between frames.
                 if (const auto change = ParseWindowChange(c.target)) AppFocus::Apply(*change);
                 return {};
+            case CommandKind::App:
+                // As the system would tell it, between frames. The app quits on termination.
+                if (const auto event = AppLifecycle::Parse(c.target)) {
+                    AppLifecycle::Apply(*event);
+                    if (*event == AppLifecycle::Event::Terminate) quit_ = true;
+                }
+                return {};
             case CommandKind::IncludeBegin:
                 logScopes_.push_back(Log::LinesWritten());
                 SetLogScope(logScopes_.back());

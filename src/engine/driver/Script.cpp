@@ -226,6 +226,7 @@ constexpr CommandForm kCommands[] = {
     {"quit", CommandKind::Quit, "quit"},
     {"include", CommandKind::Include, "include FILE"},
     {"window", CommandKind::Window, "window focus-lost|focus-gained|minimize|restore"},
+    {"app", CommandKind::App, "app background|foreground|lowmemory|terminate"},
 };
 
 struct ConditionForm {
@@ -364,6 +365,13 @@ Command ParseLine(std::vector<Token> tokens, int line) {
             const Token& t = in.next("CHANGE");
             if (!ParseWindowChange(t.text))
                 in.Fail("expected focus-lost, focus-gained, minimize or restore, got " + Shown(t));
+            c.target = t.text;
+            break;
+        }
+        case CommandKind::App: {
+            const Token& t = in.next("EVENT");
+            if (!AppLifecycle::Parse(t.text))
+                in.Fail("expected background, foreground, lowmemory or terminate, got " + Shown(t));
             c.target = t.text;
             break;
         }
@@ -511,7 +519,8 @@ std::string FormatCommand(const Command& c) {
         case CommandKind::Key:
         case CommandKind::Screenshot:
         case CommandKind::Include:
-        case CommandKind::Window: out += " " + Word(c.target); break;
+        case CommandKind::Window:
+        case CommandKind::App: out += " " + Word(c.target); break;
         case CommandKind::Slider:
         case CommandKind::Axis: out += " " + Word(c.target) + " " + Number(c.number); break;
         case CommandKind::Toggle: out += " " + Word(c.target) + (c.on ? " on" : " off"); break;

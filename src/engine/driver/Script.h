@@ -19,6 +19,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/platform/AppFocus.h"
+#include "engine/platform/AppLifecycle.h"
 
 namespace engine::driver {
 
@@ -37,7 +38,7 @@ struct Condition {
 
 enum class CommandKind {
     Run, Frames, Until, Expect, Click, Slider, Toggle, Hold, Release, Axis, Key, Touch, Drag, Aim,
-    PrefSet, Dump, Screenshot, Quit, Include, Window,
+    PrefSet, Dump, Screenshot, Quit, Include, Window, App,
     // Put by LoadScript around an included script's commands; not written in scripts.
     IncludeBegin, IncludeEnd
 };
@@ -47,7 +48,7 @@ struct Command {
     int line = 0;
     std::string file;       // the included script it came from; empty for the main script
     Condition condition;    // until, expect
-    std::string target;     // object target, control name, key name, pref key, file or window change
+    std::string target;     // object target, control name, key name, pref key, file, window change or app event
     double number = 0.0;    // run/until seconds, frames, slider/axis value, touch x
     double number2 = 0.0;   // touch y
     double number3 = 0.0;   // drag: where the finger ends, x

@@ -29,6 +29,8 @@ bool AppFocus::State::Apply(Change change) {
         case Change::FocusGained: focused = true; break;
         case Change::Minimized: minimized = true; break;
         case Change::Restored: minimized = false; break;
+        case Change::Suspended: suspended = true; break;
+        case Change::Resumed: suspended = false; break;
     }
     return background() != before;
 }

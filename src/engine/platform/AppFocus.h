@@ -10,13 +10,15 @@ namespace engine {
 
 class AppFocus {
 public:
-    enum class Change { FocusLost, FocusGained, Minimized, Restored };
+    // Suspended and Resumed: the system put the whole app in the background and back (AppLifecycle).
+    enum class Change { FocusLost, FocusGained, Minimized, Restored, Suspended, Resumed };
 
     // The state as one window's events tell it; the program's window has the shared one.
     struct State {
         bool focused = true;
         bool minimized = false;
-        bool background() const { return !focused || minimized; }
+        bool suspended = false;
+        bool background() const { return !focused || minimized || suspended; }
         // True when the change moves the window into or out of the background.
         bool Apply(Change change);
     };
