@@ -235,7 +235,9 @@ TEST_F(Player, LookAtTurnsTheViewAndTheBodyOntoAPointAndKeepsThem) {
         EXPECT_NEAR(p.look->yaw, c.yaw, 0.05f);
         EXPECT_NEAR(p.look->pitch, c.pitch, 0.05f);
         EXPECT_NEAR(p.go->transform()->eulerAngles().y, c.yaw, 0.05f);
-        if (c.pitch < 85.0f) EXPECT_GT(Vector3::Dot(p.camera->transform()->forward(), c.offset.normalized()), 0.9999f);
+        if (c.pitch < 85.0f) {
+            EXPECT_GT(Vector3::Dot(p.camera->transform()->forward(), c.offset.normalized()), 0.9999f);
+        }
     }
     EXPECT_FALSE(p.look->LookAt(p.camera->transform()->position()));
 }
