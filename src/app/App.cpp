@@ -14,6 +14,7 @@
 #include "core/AutoPause.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
+#include "core/GameState.h"
 #include "core/PrefsKeys.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
@@ -325,24 +326,18 @@ void App::Shutdown() {
     AppLifecycle::Unlisten(lifecycleListener_);
     AppLifecycle::Reset();
     AppFocus::Unlisten(focusListener_);
-    AppFocus::Reset();
     background_ = BackgroundAudio{};
-    Screen::SetDisplay({});
     Platform::SetExternalLinksEnabled(false);
     UiDrawer::Uninstall();
     Renderer::Uninstall();
     CloseDevices();
     Window::Close();
-    SceneManager::Reset();
-    Input::Reset();
-    TouchControls::Reset();
-    EventSystem::Reset();
+    // Everything else the run changed, so a later start in this process begins fresh.
+    GameState::ResetAll();
     if (!options_.assets.empty()) Assets::SetRoot("");
     World::Get().RemoveSystem(hooks_.get());
     hooks_.reset();
     PlayerPrefs::Close();
-    Notice::Clear();
-    services::ResetAll();
     services::AnalyticsJournal::Close();
     Log::CloseFile();
 }

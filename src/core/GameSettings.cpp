@@ -125,6 +125,12 @@ void GameSettings::ResetAll() {
     Load();
 }
 
+void GameSettings::Forget() {
+    for (int i = 0; i < kCount; ++i) values_[i] = Describe(Id(i)).defaultValue;
+    loaded_ = false;
+    warned.reset();
+}
+
 void GameSettings::Apply(Id id) {
     const float v = values_[int(id)];
     switch (id) {

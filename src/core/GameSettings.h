@@ -54,6 +54,9 @@ public:
     static void Load();
     // Every setting back to its default (their keys removed from the store).
     static void ResetAll();
+    // Forgets the values read (the store is left as it is): the next Get reads it again, and
+    // damaged values are logged again.
+    static void Forget();
     // Counts changes of the values in effect, so a component can tell it must apply them again.
     static int revision() { return revision_; }
 

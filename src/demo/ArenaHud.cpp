@@ -68,7 +68,7 @@ std::vector<uint8_t> Round(int side, Paint paint) {
 void ArenaHud::RegisterTextures() {
     // Once per texture store: a reset store (tests, a new window) needs them again.
     static Texture* made = nullptr;
-    if (made && Texture::Find("ArenaDisc") == made) return;
+    if (made && Texture::Held("ArenaDisc") == made) return;
     constexpr int kSide = 128;
     const float edge = 2.0f / kSide;  // a soft rim two pixels wide
     made = Texture::Register("ArenaDisc", kSide, kSide, Round(kSide, [edge](float d) { return (1.0f - d) / edge; }));

@@ -120,7 +120,7 @@ std::vector<uint8_t> CheckerPixels() {
 void GalleryRadar::RegisterTextures() {
     // Once per texture cache: a second registration would free pictures already in use.
     static Texture* made = nullptr;
-    if (made && Texture::Find(kDisc) == made) return;
+    if (made && Texture::Held(kDisc) == made) return;
     made = Texture::Register(kDisc, 128, 128, DiscPixels(128));
     Texture::Register(kBlip, 32, 32, Painted(32, [](float, float, float d) {
         const float a = Mathf::Clamp01(1.0f - d / 15.0f);

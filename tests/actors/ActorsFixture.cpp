@@ -43,21 +43,12 @@ void ClipLog::Play(VoiceId, const AudioClip& clip, const VoiceStart& s) {
 
 namespace {
 
-void ResetShared() {
-    ResetMissionStatics();
-    ObjectSocut::PmanMove = false;
-    Objective::levelEnemies = 0;
-    MyGame_Script::TotalEnemies = 0;
-    MyGame_Script::timeCount = 0.0f;
-    EnemyBehaviour::isReached = EnemyBehaviour::isSitting = false;
-    WeaponBehavior::isShoot = false;
-}
+void ResetShared() { GameState::ResetAll(); }
 
 }  // namespace
 
 void ActorsTest::SetUp() {
     ASSERT_FALSE(dir.path.empty());
-    World::Reset();
     Platform::SetDataDir(dir.path);
     PlayerPrefs::DeleteAll();
     Log::ClearRing();
@@ -68,9 +59,8 @@ void ActorsTest::SetUp() {
 }
 
 void ActorsTest::TearDown() {
-    World::Reset();
-    AudioSystem::SetBackend(nullptr);
     ResetShared();
+    AudioSystem::SetBackend(nullptr);
     PlayerPrefs::DeleteAll();
     Platform::SetDataDir("");
 }

@@ -1,6 +1,7 @@
 #include "AdsFixture.h"
 
 #include "ads/CustomAnalytics.h"
+#include "core/GameState.h"
 #include "core/TimeHold.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
@@ -25,11 +26,8 @@ using namespace engine::services;
 namespace {
 
 void ForgetServices() {
-    ResetAll();
-    for (int id = 0; id <= 6; ++id) TavixAdLoad::CompletionFor(id)->Clear();
+    GameState::ResetAll();
     CustomAnalytics::writer = nullptr;
-    TimeHold::Forget();
-    Time::timeScale = 1.0f;
 }
 
 constexpr const char* kBaseline = R"({
@@ -45,8 +43,6 @@ constexpr const char* kBaseline = R"({
 
 void AdsTest::SetUp() {
     ASSERT_FALSE(dir.path.empty());
-    World::Reset();
-    SceneManager::Reset();
     Platform::SetDataDir(dir.path);
     PlayerPrefs::DeleteAll();
     Log::ClearRing();
@@ -57,8 +53,6 @@ void AdsTest::SetUp() {
 
 void AdsTest::TearDown() {
     ForgetServices();
-    World::Reset();
-    SceneManager::Reset();
     PlayerPrefs::DeleteAll();
     Platform::SetDataDir("");
 }

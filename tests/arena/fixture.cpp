@@ -1,5 +1,6 @@
 #include "ArenaFixture.h"
 
+#include "core/GameState.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
@@ -14,27 +15,13 @@ namespace arenatest {
 using namespace engine;
 
 void ArenaTest::SetUp() {
-    World::Reset();
-    SceneManager::Reset();
+    GameState::ResetAll();
     SceneManager::Install();
-    Input::Reset();
-    TouchControls::Reset();
-    Time::timeScale = 1.0f;
-    Screen::width = 1280;
-    Screen::height = 720;
     Random::InitState(1);
-    DamageManager::KilledAnimal = 0;
     Log::ClearRing();
 }
 
-void ArenaTest::TearDown() {
-    SceneManager::Reset();
-    World::Reset();
-    Input::Reset();
-    TouchControls::Reset();
-    Cursor::lockState = CursorLockMode::None;
-    Cursor::visible = true;
-}
+void ArenaTest::TearDown() { GameState::ResetAll(); }
 
 void ArenaTest::Tap(const char* button) {
     TouchControls::SetButton(button, true);

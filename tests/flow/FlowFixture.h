@@ -26,29 +26,25 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(assets.path.empty());
         ASSERT_FALSE(data.path.empty());
-        engine::SceneManager::Reset();
-        engine::World::Reset();
+        ResetGame();
         engine::SceneManager::Install();
         engine::Assets::SetRoot(assets.path);
         engine::Platform::SetDataDir(data.path);
         engine::PlayerPrefs::DeleteAll();
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
-        engine::EventSystem::readDeviceInput = false;
         engine::Log::ClearRing();
-        ResetMissionStatics();
+    }
+
+    // The whole game back to its start; the pointers are left to the test, not the devices.
+    static void ResetGame() {
+        GameState::ResetAll();
+        engine::EventSystem::readDeviceInput = false;
     }
 
     void TearDown() override {
-        engine::SceneManager::Reset();
-        engine::World::Reset();
+        GameState::ResetAll();
         engine::Assets::SetRoot("");
         engine::PlayerPrefs::DeleteAll();
         engine::Platform::SetDataDir("");
-        engine::Input::Reset();
-        engine::EventSystem::readDeviceInput = true;
-        engine::Time::timeScale = 1.0f;
-        ResetMissionStatics();
     }
 
     void Write(const std::string& relative, const std::string& text) const {

@@ -37,44 +37,22 @@ using namespace engine;
 
 namespace {
 
-void ResetGame() {
-    ResetMissionStatics();
-    follow::followChk = false;
-    Gun::camDetachChk = false;
-    Gun::instance.reset();
-    bulletRayHit::Bullet_hitted = false;
-    bulletDetector::instance.reset();
-    Hit_Civilian::CivilianDead = false;
-    SmoothMouseLook::EnemyLocked = false;
-    DamageManager::KilledAnimal = 0;
-    DamageManager::isDead = false;
-}
+void ResetGame() { GameState::ResetAll(); }
 
 }  // namespace
 
 void GamePlayTest::SetUp() {
     ASSERT_FALSE(dir.path.empty());
-    World::Reset();
-    SceneManager::Reset();
+    ResetGame();
     SceneManager::Install();
-    Input::Reset();
-    TouchControls::Reset();
-    Time::Reset();
-    Screen::width = 1280;
-    Screen::height = 720;
     Platform::SetDataDir(dir.path);
     PlayerPrefs::DeleteAll();
     services::AnalyticsJournal::Clear();
     Random::InitState(1);
-    ResetGame();
     Log::ClearRing();
 }
 
 void GamePlayTest::TearDown() {
-    SceneManager::Reset();
-    World::Reset();
-    Input::Reset();
-    TouchControls::Reset();
     ResetGame();
     PlayerPrefs::DeleteAll();
     Platform::SetDataDir("");

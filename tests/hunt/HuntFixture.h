@@ -21,24 +21,10 @@ class HuntTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        ResetHunt();
         for (const char* name : {"Endless", "Only_de_dust", "Objective", "MainMenu"}) WriteSmallScene(name);
         Write("scenes/build.json", R"({"scenes": ["MainMenu", "Objective", "Endless", "Only_de_dust"]})");
         SeaHooks::Install();
         HuntHooks::Install();
-    }
-    void TearDown() override {
-        ResetHunt();
-        FlowTest::TearDown();
-    }
-    static void ResetHunt() {
-        MyGame_Script::TotalEnemies = 0;
-        MyGame_Script::EnemyDie = 0;
-        MyGame_Script::timeCount = 0.0f;
-        MyGame_Script::healthValue = 1.0f;
-        MyGame_Script::adRewardHealth = MyGame_Script::adRewardCoins = MyGame_Script::adRewardTime = false;
-        Objective::levelEnemies = 0;
-        LevelSelection_Script::loadedLevelName.clear();
     }
 
     // An active scene named `name` that new objects go into.

@@ -11,6 +11,7 @@
 
 #include "actors/HuntSpawnManager.h"
 #include "actors/Navigation.h"
+#include "core/GameState.h"
 #include "core/PrefsKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -45,39 +46,21 @@ class HuntMap : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         ASSERT_FALSE(data.path.empty());
-        SceneManager::Reset();
-        World::Reset();
+        GameState::ResetAll();
         SceneManager::Install();
         Platform::SetDataDir(data.path);
         PlayerPrefs::DeleteAll();
-        Input::Reset();
-        TouchControls::Reset();
-        Time::timeScale = 1.0f;
         Random::InitState(16);
         Log::ClearRing();
-        ResetHunt();
         // A player who has done the training, at level 1 of the map.
         PlayerPrefs::SetInt(PrefsKeys::Instr, 1);
         PlayerPrefs::SetInt("SelectLevel", 1);
         PlayerPrefs::SetInt("music", 1);  // the menus' default: the map's music plays
     }
     void TearDown() override {
-        SceneManager::Reset();
-        World::Reset();
+        GameState::ResetAll();
         PlayerPrefs::DeleteAll();
         Platform::SetDataDir("");
-        Input::Reset();
-        TouchControls::Reset();
-        Time::timeScale = 1.0f;
-        ResetHunt();
-    }
-    static void ResetHunt() {
-        MyGame_Script::TotalEnemies = 0;
-        MyGame_Script::EnemyDie = 0;
-        MyGame_Script::timeCount = 0.0f;
-        MyGame_Script::healthValue = 1.0f;
-        Objective::levelEnemies = 0;
-        LevelSelection_Script::loadedLevelName.clear();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) World::Get().Frame(1.0 / 60.0);
@@ -281,11 +264,8 @@ TEST_P(HuntMap, TheTerroristPatrolsSpotsAndShootsTheCommando) {
 // soldier has a route of his own, a name of his own, and stands on his feet.
 TEST_P(HuntMap, TheLargestBandFitsWhicheverStartIsDrawn) {
     for (int seed = 1; seed <= 12; ++seed) {
-        SceneManager::Reset();
-        World::Reset();
-        SceneManager::Install();
+        GameState::ResetAll();
         Log::ClearRing();
-        ResetHunt();
         Random::InitState(seed);
         PlayerPrefs::SetInt("SelectLevel", 101);
         Objective::levelEnemies = 14;

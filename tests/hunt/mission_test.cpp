@@ -12,13 +12,9 @@ class HuntMission : public HuntTest {
 protected:
     // A fresh world and store for the next case of a table.
     void NextCase() {
-        SceneManager::Reset();
-        World::Reset();
-        SceneManager::Install();
+        ResetGame();
         PlayerPrefs::DeleteAll();
         Log::ClearRing();
-        ResetHunt();
-        Time::timeScale = 1.0f;
         terrorists.clear();
     }
     static GameObject* Ui() { return GameObject::Find(MyGame_Script::UiObjectName); }

@@ -66,8 +66,7 @@ TEST_F(HuntBriefing, LevelsOutsideTheBandsKeepTheLastMissionsCountAndClock) {
         EXPECT_EQ(brief->currentWord, "Find and Kill 6 terrorist! in 37.5 seconds");
     }
     // A fresh game reads zeros.
-    World::Reset();
-    ResetHunt();
+    ResetGame();
     EXPECT_EQ(Open(1001)->currentWord, "Find and Kill 0 terrorist! in 0 seconds");
 }
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
+#include "kits/KitsState.h"
 
 namespace kitstest {
 
@@ -24,14 +26,15 @@ public:
 class KitsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
+        Fresh();
         engine::Log::ClearRing();
         engine::Time::fixedDeltaTime = 1000.0f;
     }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::Time::timeScale = 1.0f;
-        engine::Time::fixedDeltaTime = 0.02f;
+    void TearDown() override { Fresh(); }
+    // The engine's and the kits' parts of the game's reset.
+    static void Fresh() {
+        engine::ResetEngineState();
+        ResetKitsState();
     }
     static void Step(int frames = 1, double seconds = 1.0 / 60) {
         for (int i = 0; i < frames; ++i) engine::World::Get().Frame(seconds);

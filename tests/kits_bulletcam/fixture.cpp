@@ -1,5 +1,7 @@
 #include "BulletCamFixture.h"
 
+#include "engine/loop/EngineState.h"
+#include "kits/KitsState.h"
 #include "engine/reflect/Register.h"
 
 namespace bctest {
@@ -53,20 +55,17 @@ LS_REGISTER(BulletCamTestDetector)
 void BulletCamTestDetector::Reflect(TypeBuilder<BulletCamTestDetector>&) {}
 
 void BulletCamTest::SetUp() {
-    World::Reset();
-    Time::timeScale = 1.0f;
-    Time::fixedDeltaTime = 0.02f;
-    Physics::queriesHitTriggers = true;
+    ResetEngineState();
+    ResetKitsState();
     Physics::SetGravity({0.0f, -9.81f, 0.0f});
     Journal::entries.clear();
     AS_Bullet::onBulletDestroyed.clear();
 }
 
 void BulletCamTest::TearDown() {
-    World::Reset();
+    ResetEngineState();
+    ResetKitsState();
     AS_Bullet::onBulletDestroyed.clear();
-    Time::timeScale = 1.0f;
-    Time::fixedDeltaTime = 0.02f;
     Physics::SetGravity({0.0f, -9.81f, 0.0f});
 }
 

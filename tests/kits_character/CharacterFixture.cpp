@@ -1,5 +1,7 @@
 #include "CharacterFixture.h"
 
+#include "engine/loop/EngineState.h"
+#include "kits/KitsState.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -26,10 +28,8 @@ void ClearHooks() {
 }  // namespace
 
 void CharacterTest::SetUp() {
-    World::Reset();
-    Input::Reset();
-    TouchControls::Reset();
-    Physics::queriesHitTriggers = true;
+    ResetEngineState();
+    ResetKitsState();
     Physics::SetGravity({0.0f, -9.81f, 0.0f});
     Random::InitState(0);
     Log::ClearRing();
@@ -37,9 +37,8 @@ void CharacterTest::SetUp() {
 }
 
 void CharacterTest::TearDown() {
-    World::Reset();
-    Input::Reset();
-    TouchControls::Reset();
+    ResetEngineState();
+    ResetKitsState();
     ClearHooks();
 }
 

@@ -10,9 +10,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/loop/Time.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
+#include "kits/KitsState.h"
 #include "kits/rifle/DamageManager.h"
 #include "kits/rifle/KitRifle.h"
 
@@ -42,25 +44,17 @@ private:
 class RifleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::Input::Reset();
-        engine::TouchControls::Reset();
+        ResetStatics();
         engine::Input::InstallSystem();
         engine::Log::ClearRing();
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        engine::Time::fixedDeltaTime = 0.02f;
-        ResetStatics();
     }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::Input::Reset();
-        engine::TouchControls::Reset();
-        engine::Time::timeScale = 1.0f;
-        ResetStatics();
-    }
+    void TearDown() override { ResetStatics(); }
+    // The engine's and the kits' parts of the game's reset (the kits know nothing of the game),
+    // and the hooks these tests add.
     static void ResetStatics() {
-        DamageManager::KilledAnimal = 0;
-        DamageManager::isDead = false;
+        engine::ResetEngineState();
+        ResetKitsState();
         DamageManager::onKilled.clear();
         DamageManager::onMarkedDead.clear();
     }

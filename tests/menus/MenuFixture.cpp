@@ -26,23 +26,17 @@ using namespace engine;
 namespace {
 
 void ResetShared() {
-    ResetMissionStatics();
-    MainMenu2::ins.reset();
+    GameState::ResetAll();
     GlobalScripts::CurrLevelIndex = 0;
-    Input::Reset();
-    Platform::ClearOpenedLinks();
-    Platform::ClearQuitRequest();
 }
 
 }  // namespace
 
 void MenuTest::SetUp() {
     ASSERT_FALSE(dir.path.empty());
-    World::Reset();
     Platform::SetDataDir(dir.path);
     Platform::SetExternalLinksEnabled(false);
     Assets::SetRoot(LONGSHOT_TEST_DIR "/menus/fixtures");
-    SceneManager::Reset();
     SceneManager::Install();
     Input::InstallSystem();
     PlayerPrefs::DeleteAll();
@@ -52,10 +46,6 @@ void MenuTest::SetUp() {
 }
 
 void MenuTest::ResetForCase() {
-    SceneManager::Reset();
-    World::Reset();
-    SceneManager::Install();
-    Input::InstallSystem();
     ResetShared();
     PlayerPrefs::DeleteAll();
     services::AnalyticsJournal::Clear();
@@ -74,8 +64,6 @@ void MenuTest::FreshWorld() {
 }
 
 void MenuTest::TearDown() {
-    SceneManager::Reset();
-    World::Reset();
     ResetShared();
     PlayerPrefs::DeleteAll();
     Assets::SetRoot("");

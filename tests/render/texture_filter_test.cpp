@@ -53,6 +53,25 @@ TEST_F(TextureTest, LoadsANamedPngOnceWithTopRowFirst) {
     EXPECT_EQ(Texture::Find("ui/radar"), t);
 }
 
+// Asking what the store holds reads no file, makes no stand-in and logs nothing; a cleared
+// store holds nothing, so code that registers its pictures once per store can tell it must
+// register them again.
+TEST_F(TextureTest, HeldAnswersFromTheStoreAloneAndNothingAfterAClear) {
+    const uint8_t px[] = {255, 255, 255, 255};
+    ASSERT_TRUE(Files::WriteAtomic((dir / "onfile.png").string(), Png::Encode(px, 1, 1, 4)));
+    EXPECT_EQ(Texture::Held("onfile"), nullptr);  // on disk, not read yet
+    EXPECT_EQ(Texture::Held("nothing-here"), nullptr);
+    EXPECT_EQ(LogLinesWith("nothing-here"), 0);
+    Texture* made = Texture::Register("made", 1, 1, {1, 2, 3, 4});
+    Texture* read = Texture::Find("onfile");
+    EXPECT_EQ(Texture::Held("made"), made);
+    EXPECT_EQ(Texture::Held("onfile"), read);
+    Texture::ClearCache();
+    EXPECT_EQ(Texture::Held("made"), nullptr);
+    EXPECT_EQ(Texture::Held("onfile"), nullptr);
+    EXPECT_EQ(Log::Recent().size(), 0u);
+}
+
 TEST_F(TextureTest, MissingOrDamagedTexturesAreWhiteAndLoggedOnce) {
     ASSERT_TRUE(Files::WriteAtomic((dir / "broken.png").string(), "not a picture"));
     for (const char* name : {"nothing-here", "broken"}) {

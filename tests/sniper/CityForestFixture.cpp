@@ -26,25 +26,17 @@ using namespace engine;
 namespace {
 
 void ResetShared() {
-    ResetMissionStatics();
+    GameState::ResetAll();
     GlobalScripts::CurrLevelIndex = 0;
-    GlobalScripts::totalEnemy = 0;
-    GlobalScripts::GameStarted = false;
-    GlobalScripts::timeOver = false;
-    DamageManager::KilledAnimal = 0;
-    GamePlayUIManager::instance.reset();
     GamePlayUIManager::helycopters = nullptr;
-    Timer::timemanager.reset();
 }
 
 }  // namespace
 
 void CityForestTest::SetUp() {
     ASSERT_FALSE(dir.path.empty());
-    World::Reset();
     Platform::SetDataDir(dir.path);
     Assets::SetRoot(LONGSHOT_TEST_DIR "/sniper/fixtures");
-    SceneManager::Reset();
     SceneManager::Install();
     PlayerPrefs::DeleteAll();
     services::AnalyticsJournal::Clear();
@@ -54,9 +46,6 @@ void CityForestTest::SetUp() {
 }
 
 void CityForestTest::ResetForCase() {
-    SceneManager::Reset();
-    World::Reset();
-    SceneManager::Install();
     ResetShared();
     PlayerPrefs::DeleteAll();
     services::AnalyticsJournal::Clear();
@@ -64,8 +53,6 @@ void CityForestTest::ResetForCase() {
 }
 
 void CityForestTest::TearDown() {
-    SceneManager::Reset();
-    World::Reset();
     ResetShared();
     helicopters.clear();
     PlayerPrefs::DeleteAll();

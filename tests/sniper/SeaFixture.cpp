@@ -28,7 +28,7 @@ using namespace engine;
 namespace {
 
 void ResetShared() {
-    ResetMissionStatics();
+    GameState::ResetAll();
     CharacterDamage::onDeath.clear();
     FPSPlayer::onDamaged.clear();
 }
@@ -37,7 +37,6 @@ void ResetShared() {
 
 void SeaTest::SetUp() {
     ASSERT_FALSE(dir.path.empty());
-    World::Reset();
     Platform::SetDataDir(dir.path);
     PlayerPrefs::DeleteAll();
     services::AnalyticsJournal::Clear();
@@ -48,7 +47,6 @@ void SeaTest::SetUp() {
 }
 
 void SeaTest::ResetForCase() {
-    World::Reset();
     ResetShared();
     PlayerPrefs::DeleteAll();
     services::AnalyticsJournal::Clear();
@@ -57,7 +55,6 @@ void SeaTest::ResetForCase() {
 }
 
 void SeaTest::TearDown() {
-    World::Reset();
     ResetShared();
     PlayerPrefs::DeleteAll();
     Platform::SetDataDir("");

@@ -38,26 +38,6 @@ Quaternion Turn(int k) { return Quaternion::Euler(0.0f, float(k), 0.0f); }
 
 class LevelsTest : public SeaTest {
 protected:
-    void SetUp() override {
-        SeaTest::SetUp();
-        ResetLevelStatics();
-    }
-    void TearDown() override {
-        ResetLevelStatics();
-        SeaTest::TearDown();
-    }
-    static void ResetLevelStatics() {
-        GlobalScripts::CurrLevelIndex = 1;
-        GlobalScripts::totalEnemy = 0;
-        GlobalScripts::GameStarted = false;
-        GlobalScripts::timeOver = false;
-        GameLevelsManager::instance.reset();
-        Game_Controller::instance.reset();
-        LevelsContoller::instance.reset();
-        LevelsContoller::isInfrared = false;
-        LevelsContoller::ClockTime = -1.0f;
-        RenderSettings::fog = false;
-    }
     void NewScene(const char* name) {
         scene = World::Get().CreateScene(name);
         World::Get().SetTargetScene(scene);
@@ -139,7 +119,6 @@ TEST_F(GameLevelsManagerTest, ModeAndIndexPickTheSlot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " index " << c.index);
         ResetForCase();
-        ResetLevelStatics();
         NewScene(c.mode == 1 ? "ForestModeGamePlay" : "CityModeGamePlay");
         PlayerPrefs::SetInt(PrefsKeys::Mode, c.mode);
         GlobalScripts::CurrLevelIndex = c.index;
@@ -180,7 +159,6 @@ TEST_F(GameLevelsManagerTest, ShortListsAreNamedAndTheOtherStepsStillRun) {
 
     // No placements at all: logged, nothing moves, frames go on.
     ResetForCase();
-    ResetLevelStatics();
     NewScene("CityModeGamePlay");
     rig = Make(0, 0);
     Go();
@@ -321,7 +299,6 @@ TEST_F(LevelsContollerTest, ForestTwelvePlacesItsAnimalsOnDistinctSpots) {
     for (int seed : {0, 1, 7, 42, 1234}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         ResetForCase();
-        ResetLevelStatics();
         Random::InitState(seed);
         Make(12, 6, 8);
         EXPECT_EQ(lc->Total_TargetCount, 6);
@@ -369,7 +346,6 @@ TEST_F(LevelsContollerTest, ShortListsAreNamedNotACrash) {
     EXPECT_EQ(lc->Total_TargetCount, 0);
 
     ResetForCase();
-    ResetLevelStatics();
     NewScene("ForestModeGamePlay");
     GlobalScripts::CurrLevelIndex = 10;
     lc = Object("LevelsContoller")->AddComponent<LevelsContoller>();
@@ -500,7 +476,6 @@ TEST_F(MissionControllerTest, TwoOfTheFirstKindAndOneOfTheSecondOnDistinctSpots)
     for (int seed : {0, 3, 99}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         ResetForCase();
-        ResetLevelStatics();
         Random::InitState(seed);
         Make({2, 1}, 3, 5);
         const auto first = Copies("Kind 0");

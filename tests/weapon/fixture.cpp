@@ -2,6 +2,7 @@
 
 #include "actors/DroneDamage.h"
 #include "core/GameManager.h"
+#include "core/GameState.h"
 #include "core/TimeHold.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/input/Input.h"
@@ -34,51 +35,21 @@ LS_REGISTER(RecordingController)
 void RecordingController::Reflect(TypeBuilder<RecordingController>&) {}
 
 void WeaponTest::ResetShared() {
-    Time::Reset();
-    TimeHold::Forget();
-    follow::followChk = false;
-    Gun::camDetachChk = false;
-    Gun::instance = {};
-    bulletRayHit::Bullet_hitted = false;
-    bulletDetector::instance = {};
-    GamePlayUIManager::instance = {};
-    Hit_Civilian::CivilianDead = false;
-    SmoothMouseLook::EnemyLocked = false;
-    SmoothMouseLook::lockedEnemy = {};
-    SmoothMouseLook::UICheck = false;
-    SliderZoom::instance = {};
-    FPSPlayer::instance = {};
-    Cursor::lockState = CursorLockMode::None;
-    Cursor::visible = true;
-    LevelManger::EnemyLength = 0;
-    DamageManager::KilledAnimal = 0;
-    DamageManager::isDead = false;
+    GameState::ResetAll();
     GlobalScripts::CurrLevelIndex = 0;
-    GlobalScripts::totalEnemy = 0;
-    GlobalScripts::GameStarted = false;
-    GlobalScripts::timeOver = false;
-    GameManager::instance.reset();
-    AudioListener::pause = false;
     PlayerPrefs::DeleteAll();
     services::AnalyticsJournal::Clear();
     Journal::lines.clear();
 }
 
 void WeaponTest::SetUp() {
-    World::Reset();
-    Input::Reset();
-    TouchControls::Reset();
-    Physics::queriesHitTriggers = true;
     Physics::SetGravity({0.0f, -9.81f, 0.0f});
     Log::ClearRing();
     ResetShared();
     WeaponKitHooks::Install();
 }
 
-void WeaponTest::TearDown() {
-    World::Reset();
-    ResetShared();
-}
+void WeaponTest::TearDown() { ResetShared(); }
 
 GameObject* WeaponTest::Make(const std::string& name, GameObject* parent, Vector3 localPosition) {
     auto* go = new GameObject(name);

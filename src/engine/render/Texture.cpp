@@ -110,6 +110,12 @@ Texture* Texture::Register(std::string name, int width, int height, std::vector<
     return raw;
 }
 
+Texture* Texture::Held(std::string_view name) {
+    auto& c = cache();
+    auto it = c.named.find(name);
+    return it != c.named.end() ? it->second.get() : nullptr;
+}
+
 Texture* Texture::Find(std::string_view name) {
     auto& c = cache();
     if (auto it = c.named.find(name); it != c.named.end()) return it->second.get();

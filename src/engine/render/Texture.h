@@ -46,6 +46,8 @@ public:
     // give a white stand-in, with one log line per name (a file that cannot be read, is not a
     // PNG or is too large among them). "Default-Particle" is a soft dot made in code.
     static Texture* Find(std::string_view name);
+    // The texture held under `name` now, or null: never reads a file nor makes a stand-in.
+    static Texture* Held(std::string_view name);
     // A 1x1 opaque white picture (an untextured material samples this).
     static Texture* White();
     // Adds or replaces a named texture made in code (generated pictures, tests).

@@ -1,0 +1,3 @@
+#pragma once
+// The actors' process-wide flags back to their start.
+void ResetActorsState();

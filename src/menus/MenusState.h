@@ -1,0 +1,3 @@
+#pragma once
+// The menus' process-wide choices and instances back to their start.
+void ResetMenusState();
