@@ -70,7 +70,7 @@ public:
 };
 
 LS_REGISTER(LateWriter)
-void LateWriter::Reflect(TypeBuilder<LateWriter>& t) { t.base<MonoBehaviour>(); }
+void LateWriter::Reflect(TypeBuilder<LateWriter>&) {}
 
 namespace {
 
