@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ColumnsCountBytes", "\t[1 2]", 1, 5, "expected ',' or ']'"},
         BadInput{"CrLfLines", "{\r\n\"a\" 1}", 2, 5, "expected ':'"},
         BadInput{"CommentCountsLines", "/* a\n b */ [1 2]", 2, 10, "expected ',' or ']'"},
+        BadInput{"LineCommentsCountLines", "// a\n\n  // b\n [1 2]", 4, 5, "expected ',' or ']'"},
+        BadInput{"LineCommentAfterValue", "[1, // x\n 2 3]", 2, 4, "expected ',' or ']'"},
+        BadInput{"CommentToTheEnd", "[1 // x", 1, 8, "expected ',' or ']'"},
         BadInput{"TooDeep", kDeep, 1, 257, "nesting deeper than 256"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
@@ -253,6 +256,33 @@ TEST(JsonParse, PositionsOfValuesAndKeys) {
 TEST(JsonParse, ByteOrderMarkIsSkipped) {
     Value v = parseOk("\xEF\xBB\xBF{\"a\": 1}");
     EXPECT_EQ(v.find("a")->asInt(), 1);
+}
+
+// Every printable ASCII byte but the quote and the backslash stands for itself in a string;
+// every control byte is refused where it stands (a newline as the string's end missing).
+TEST(JsonParse, EachAsciiByteInAString) {
+    for (int b = 0; b < 0x80; ++b) {
+        if (b == '"' || b == '\\') continue;
+        const std::string text = std::string("[\n \"ab") + static_cast<char>(b) + "cd\"]";
+        Value v;
+        ParseError error;
+        const bool ok = Parse(text, v, error);
+        if (b >= 0x20) {
+            ASSERT_TRUE(ok) << "byte " << b << ": " << error.message;
+            EXPECT_EQ(v[0].asString(), std::string("ab") + static_cast<char>(b) + "cd") << "byte " << b;
+            EXPECT_EQ(v[0].column(), 2);
+        } else if (b == '\n') {
+            ASSERT_FALSE(ok);
+            EXPECT_EQ(error.message, "unterminated string");
+            EXPECT_EQ(error.line, 2);
+            EXPECT_EQ(error.column, 2);
+        } else {
+            ASSERT_FALSE(ok) << "byte " << b;
+            EXPECT_EQ(error.message, "control character in string") << "byte " << b;
+            EXPECT_EQ(error.line, 2);
+            EXPECT_EQ(error.column, 5) << "byte " << b;
+        }
+    }
 }
 
 TEST(JsonParse, LiteralsAndWhitespace) {

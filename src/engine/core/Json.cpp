@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -75,11 +76,15 @@ Value& Value::operator=(const Value& other) {
 }
 
 Value& Value::operator=(Value&& other) noexcept {
-    if (this != &other) {
-        // Keep the old content alive until the move is done: `other` may live inside it.
-        Value old(std::move(*this));
+    if (this == &other) return *this;
+    if (type_ < Type::String) {
+        // Nothing owned here, so `other` cannot live inside this value.
         take(other);
+        return *this;
     }
+    // Keep the old content alive until the move is done: `other` may live inside it.
+    Value old(std::move(*this));
+    take(other);
     return *this;
 }
 
@@ -204,6 +209,19 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Bytes a string copies as they stand (printable ASCII but the quote and the backslash), and
+// the bytes skipSpace looks at; one table lookup per byte on the long runs of both.
+enum : std::uint8_t { kPlain = 1, kSpace = 2 };
+constexpr auto kCharClass = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c)
+        if (c != '"' && c != '\\') table[static_cast<std::size_t>(c)] = kPlain;
+    for (char c : {' ', '\t', '\r', '\n', '/'}) table[static_cast<unsigned char>(c)] |= kSpace;
+    return table;
+}();
+bool isPlain(char c) { return kCharClass[static_cast<unsigned char>(c)] & kPlain; }
+bool mayBeSpace(char c) { return kCharClass[static_cast<unsigned char>(c)] & kSpace; }
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -289,8 +307,13 @@ struct Parser {
         lineStart = at + 1;
     }
 
-    // Whitespace and comments.
+    // Whitespace and comments. Most calls meet a value or a delimiter straight away.
     bool skipSpace() {
+        if (p < end && !mayBeSpace(*p)) return true;
+        return skipSpaceRun();
+    }
+
+    bool skipSpaceRun() {
         while (p < end) {
             char c = *p;
             if (c == ' ' || c == '\t' || c == '\r') {
@@ -302,7 +325,8 @@ struct Parser {
                 break;
             } else if (c == '/' && p + 1 < end && p[1] == '/') {
                 p += 2;
-                while (p < end && *p != '\n') ++p;
+                const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+                p = nl ? static_cast<const char*>(nl) : end;
             } else if (c == '/' && p + 1 < end && p[1] == '*') {
                 int startLine = line;
                 int startColumn = columnOf(p);
@@ -420,9 +444,7 @@ struct Parser {
         ++p;
         for (;;) {
             const char* run = p;
-            while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
-                   static_cast<unsigned char>(*p) < 0x80)
-                ++p;
+            while (p < end && isPlain(*p)) ++p;
             out.append(run, p);
             if (p >= end) return failAt(startLine, startColumn, "unterminated string");
             char c = *p;
