@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "engine/core/Json.h"
@@ -334,6 +338,37 @@ TEST(JsonParse, IntegersAndFloats) {
         // A Float is not silently truncated to an Int.
         EXPECT_EQ(v.asInt(), c.type == Type::Int ? c.i : 0);
         EXPECT_EQ(v.asDouble(), c.d);
+    }
+}
+
+// Plain decimals (what scene files are full of) read to exactly the double from_chars gives,
+// bit for bit, whatever their length: a table of edges, then a seeded sweep of digit counts.
+TEST(JsonParse, DecimalsReadExactly) {
+    auto expectExact = [](const std::string& text) {
+        double want = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), want);
+        Value v = parseOk(text);
+        ASSERT_TRUE(v.isFloat()) << text;
+        const double got = v.asDouble();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " against " << want;
+    };
+    for (const char* text : {"0.0", "-0.0", "0.1", "-0.32", "0.3", "2.675", "1.005", "-36.87", "0.000000000000001",
+                             "999999999999999.0", "99999999999999.9", "0.999999999999999", "9007199254740.993",
+                             "9007199254740993.0", "0.1000000000000000055511151231257827", "123456789.123456789",
+                             "100000000000000000000000.5"})
+        expectExact(text);
+    EXPECT_TRUE(std::signbit(parseOk("-0.0").asDouble()));
+    EXPECT_FALSE(std::signbit(parseOk("0.0").asDouble()));
+
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int whole = static_cast<int>(rng() % 10), fraction = 1 + static_cast<int>(rng() % 16);
+        std::string text = rng() % 2 ? "-" : "";
+        if (whole == 0) text += '0';
+        for (int d = 0; d < whole; ++d) text += static_cast<char>((d == 0 ? '1' + rng() % 9 : '0' + rng() % 10));
+        text += '.';
+        for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + rng() % 10);
+        expectExact(text);
     }
 }
 

@@ -395,12 +395,15 @@ struct Parser {
         } else {
             while (p < end && isDigit(*p)) ++p;
         }
+        const char* point = nullptr;
         if (p < end && *p == '.') {
             integral = false;
+            point = p;
             ++p;
             if (p >= end || !isDigit(*p)) return fail(start, "invalid number");
             while (p < end && isDigit(*p)) ++p;
         }
+        if (point && (p >= end || (*p != 'e' && *p != 'E')) && decimal(start, point, out)) return true;
         if (p < end && (*p == 'e' || *p == 'E')) {
             integral = false;
             ++p;
@@ -423,6 +426,23 @@ struct Parser {
             return fail(start, "number out of range");
         if (ec != std::errc() || ptr != p) return fail(start, "invalid number");
         out = Value(d);
+        return true;
+    }
+
+    // A plain decimal of at most 15 digits, [start, p) with its point at `point`: its digits
+    // and the power of ten dividing them are both exact doubles, so one division rounds as
+    // from_chars does (and is much cheaper). Longer ones are left to from_chars.
+    bool decimal(const char* start, const char* point, Value& out) const {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = *start == '-';
+        const char* digits = negative ? start + 1 : start;
+        if (p - digits - 1 > 15) return false;
+        std::uint64_t m = 0;
+        for (const char* c = digits; c < p; ++c)
+            if (c != point) m = m * 10 + static_cast<std::uint64_t>(*c - '0');
+        const double d = static_cast<double>(m) / kPow10[p - point - 1];
+        out = Value(negative ? -d : d);
         return true;
     }
 
