@@ -36,6 +36,17 @@
 // one of each again after a static change, some 55 ms of Recast per play. Cells of 0.9 m
 // instead of the body's 0.3 m cost as much (wider tiles, more of them dropped by a change),
 // and the whole 400 m ground built at load would be some 430 tiles. Hence the scenes' choice.
+// With the JSON reader cheaper (a byte table for strings and spaces, line comments skipped by
+// memchr, short plain decimals by one exact division, moves into empty values without a
+// temporary) and touch-button reads answered from per-frame flags while nothing is pressed,
+// in instructions (callgrind, five plays): City 1471 to 1405 million (its start 378 to 339,
+// the JSON reading in it 234 to 195), Forest 456 to 414 million (JSON 123 to 102); the same
+// dumps at the end of both scripted wins. Wall figures on a machine at load 15 on 15 cores
+// meant nothing (x_realtime 190-240x for the same build); x_cpu side by side at that moment:
+// City 380-392x for both builds, Forest 644-717x for both. The City stays short of 500x: the
+// 427x above came at 1422 million, so 500x wants about 1210; the start is still near a quarter
+// of a play (the scene load 23%: its 452 kB of JSON with all ten levels, read and built each
+// play), Bullet's step 15%, the animation 9% (a name lookup per curve per frame among it).
 #include <benchmark/benchmark.h>
 
 #include <sstream>
