@@ -41,12 +41,13 @@
 // temporary) and touch-button reads answered from per-frame flags while nothing is pressed,
 // in instructions (callgrind, five plays): City 1471 to 1405 million (its start 378 to 339,
 // the JSON reading in it 234 to 195), Forest 456 to 414 million (JSON 123 to 102); the same
-// dumps at the end of both scripted wins. Wall figures on a machine at load 15 on 15 cores
-// meant nothing (x_realtime 190-240x for the same build); x_cpu side by side at that moment:
-// City 380-392x for both builds, Forest 644-717x for both. The City stays short of 500x: the
-// 427x above came at 1422 million, so 500x wants about 1210; the start is still near a quarter
-// of a play (the scene load 23%: its 452 kB of JSON with all ten levels, read and built each
-// play), Bullet's step 15%, the animation 9% (a name lookup per curve per frame among it).
+// dumps at the end of both scripted wins. Side by side at load 8 on 15 cores: City 402-407x
+// (cpu 407-423x) from 384-402x (cpu 394-408x), its start 13.2-13.4 ms from 13.8-14.6 ms and
+// the headless City load 7.8 ms from 8.2 ms; Forest 709-724x (cpu 735-753x) from 650-695x
+// (cpu 678-723x). The City stays short of 500x: the 427x above came at 1422 million, so 500x
+// wants about 1210; the start is still near a quarter of a play (the scene load 23%: its 452 kB
+// of JSON with all ten levels, read and built each play), Bullet's step 15%, the animation 9%
+// (a name lookup per curve per frame among it).
 #include <benchmark/benchmark.h>
 
 #include <sstream>
