@@ -36,6 +36,18 @@
 // one of each again after a static change, some 55 ms of Recast per play. Cells of 0.9 m
 // instead of the body's 0.3 m cost as much (wider tiles, more of them dropped by a change),
 // and the whole 400 m ground built at load would be some 430 tiles. Hence the scenes' choice.
+// With the JSON reader cheaper (a byte table for strings and spaces, line comments skipped by
+// memchr, short plain decimals by one exact division, moves into empty values without a
+// temporary) and touch-button reads answered from per-frame flags while nothing is pressed,
+// in instructions (callgrind, five plays): City 1471 to 1405 million (its start 378 to 339,
+// the JSON reading in it 234 to 195), Forest 456 to 414 million (JSON 123 to 102); the same
+// dumps at the end of both scripted wins. Side by side at load 8 on 15 cores: City 402-407x
+// (cpu 407-423x) from 384-402x (cpu 394-408x), its start 13.2-13.4 ms from 13.8-14.6 ms and
+// the headless City load 7.8 ms from 8.2 ms; Forest 709-724x (cpu 735-753x) from 650-695x
+// (cpu 678-723x). The City stays short of 500x: the 427x above came at 1422 million, so 500x
+// wants about 1210; the start is still near a quarter of a play (the scene load 23%: its 452 kB
+// of JSON with all ten levels, read and built each play), Bullet's step 15%, the animation 9%
+// (a name lookup per curve per frame among it).
 // The figures above count the program's start as game time. Timed apart (start_ms beside
 // play_ms) and counting the play only, in one run: City 509x (start 15 ms, play 40 ms; 367x
 // with the start), Forest 1308x (start 8 ms, play 8 ms; 664x with the start).

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "engine/core/Json.h"
@@ -107,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ColumnsCountBytes", "\t[1 2]", 1, 5, "expected ',' or ']'"},
         BadInput{"CrLfLines", "{\r\n\"a\" 1}", 2, 5, "expected ':'"},
         BadInput{"CommentCountsLines", "/* a\n b */ [1 2]", 2, 10, "expected ',' or ']'"},
+        BadInput{"LineCommentsCountLines", "// a\n\n  // b\n [1 2]", 4, 5, "expected ',' or ']'"},
+        BadInput{"LineCommentAfterValue", "[1, // x\n 2 3]", 2, 4, "expected ',' or ']'"},
+        BadInput{"CommentToTheEnd", "[1 // x", 1, 8, "expected ',' or ']'"},
         BadInput{"TooDeep", kDeep, 1, 257, "nesting deeper than 256"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
@@ -255,6 +262,33 @@ TEST(JsonParse, ByteOrderMarkIsSkipped) {
     EXPECT_EQ(v.find("a")->asInt(), 1);
 }
 
+// Every printable ASCII byte but the quote and the backslash stands for itself in a string;
+// every control byte is refused where it stands (a newline as the string's end missing).
+TEST(JsonParse, EachAsciiByteInAString) {
+    for (int b = 0; b < 0x80; ++b) {
+        if (b == '"' || b == '\\') continue;
+        const std::string text = std::string("[\n \"ab") + static_cast<char>(b) + "cd\"]";
+        Value v;
+        ParseError error;
+        const bool ok = Parse(text, v, error);
+        if (b >= 0x20) {
+            ASSERT_TRUE(ok) << "byte " << b << ": " << error.message;
+            EXPECT_EQ(v[0].asString(), std::string("ab") + static_cast<char>(b) + "cd") << "byte " << b;
+            EXPECT_EQ(v[0].column(), 2);
+        } else if (b == '\n') {
+            ASSERT_FALSE(ok);
+            EXPECT_EQ(error.message, "unterminated string");
+            EXPECT_EQ(error.line, 2);
+            EXPECT_EQ(error.column, 2);
+        } else {
+            ASSERT_FALSE(ok) << "byte " << b;
+            EXPECT_EQ(error.message, "control character in string") << "byte " << b;
+            EXPECT_EQ(error.line, 2);
+            EXPECT_EQ(error.column, 5) << "byte " << b;
+        }
+    }
+}
+
 TEST(JsonParse, LiteralsAndWhitespace) {
     Value v = parseOk(" \t\r\n[true,false,null]\r\n");
     ASSERT_EQ(v.size(), 3u);
@@ -304,6 +338,37 @@ TEST(JsonParse, IntegersAndFloats) {
         // A Float is not silently truncated to an Int.
         EXPECT_EQ(v.asInt(), c.type == Type::Int ? c.i : 0);
         EXPECT_EQ(v.asDouble(), c.d);
+    }
+}
+
+// Plain decimals (what scene files are full of) read to exactly the double from_chars gives,
+// bit for bit, whatever their length: a table of edges, then a seeded sweep of digit counts.
+TEST(JsonParse, DecimalsReadExactly) {
+    auto expectExact = [](const std::string& text) {
+        double want = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), want);
+        Value v = parseOk(text);
+        ASSERT_TRUE(v.isFloat()) << text;
+        const double got = v.asDouble();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " against " << want;
+    };
+    for (const char* text : {"0.0", "-0.0", "0.1", "-0.32", "0.3", "2.675", "1.005", "-36.87", "0.000000000000001",
+                             "999999999999999.0", "99999999999999.9", "0.999999999999999", "9007199254740.993",
+                             "9007199254740993.0", "0.1000000000000000055511151231257827", "123456789.123456789",
+                             "100000000000000000000000.5"})
+        expectExact(text);
+    EXPECT_TRUE(std::signbit(parseOk("-0.0").asDouble()));
+    EXPECT_FALSE(std::signbit(parseOk("0.0").asDouble()));
+
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int whole = static_cast<int>(rng() % 10), fraction = 1 + static_cast<int>(rng() % 16);
+        std::string text = rng() % 2 ? "-" : "";
+        if (whole == 0) text += '0';
+        for (int d = 0; d < whole; ++d) text += static_cast<char>((d == 0 ? '1' + rng() % 9 : '0' + rng() % 10));
+        text += '.';
+        for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + rng() % 10);
+        expectExact(text);
     }
 }
 

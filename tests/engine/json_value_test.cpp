@@ -240,6 +240,27 @@ TEST(JsonValue, AssignFromOwnChild) {
     EXPECT_EQ(w, reparse("[1, [2]]"));
 }
 
+// A move into a value of any kind takes the content and the position and leaves the source
+// null; what the target held before is gone (ASan finds a leak or a double free).
+TEST(JsonValue, MoveAssignIntoEveryKind) {
+    const Value targets[] = {Value(), Value(true), Value(7), Value(2.5), Value("long enough to own a buffer"),
+                             reparse("[1, [2]]"), reparse(R"({"a": {"b": 1}})")};
+    const Value sources[] = {Value(), Value(false), Value(-3), Value(0.25), Value("s"), reparse("[[], {}]"),
+                             reparse(R"({"k": "v"})")};
+    for (const Value& target : targets) {
+        for (const Value& source : sources) {
+            Value to = target;
+            Value from = source;
+            from.setPosition(4, 9);
+            to = std::move(from);
+            EXPECT_EQ(to, source) << engine::json::Write(target) << " <- " << engine::json::Write(source);
+            EXPECT_EQ(to.line(), 4);
+            EXPECT_EQ(to.column(), 9);
+            EXPECT_TRUE(from.isNull());  // NOLINT(bugprone-use-after-move)
+        }
+    }
+}
+
 TEST(JsonValue, EqualityComparesKindAndContentNotPosition) {
     EXPECT_NE(Value(1), Value(1.0));
     EXPECT_NE(Value(0), Value(false));

@@ -2,6 +2,8 @@
 // "went up" is true for exactly one frame.
 #include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "uiinput/UiFixture.h"
 
@@ -232,6 +234,44 @@ TEST_F(InputTest, TouchControlsPublishNamedButtonsAndAxes) {
     // A control that is not on screen reads as untouched.
     EXPECT_FALSE(TouchControls::GetButton("Reload"));
     EXPECT_EQ(TouchControls::GetAxis("Joystick Look Y"), 0.0f);
+}
+
+// Each button's reads stay its own over frames while others are pressed, held and let go,
+// and nothing reads as pressed after a reset.
+TEST_F(InputTest, TouchButtonsOverFramesEachByItself) {
+    struct Step {
+        std::vector<std::pair<const char*, bool>> set;  // before the frame
+        // After the frame: held, down, up, for "A", "B" and "C".
+        KeyState a, b, c;
+    };
+    const Step steps[] = {
+        {{{"A", true}}, kWentDown, kIdle, kIdle},
+        {{{"B", true}}, kHeld, kWentDown, kIdle},
+        {{{"A", false}}, kWentUp, kHeld, kIdle},
+        {{}, kIdle, kHeld, kIdle},
+        {{{"C", true}, {"C", false}}, kIdle, kHeld, kTapped},
+        {{{"B", false}, {"A", true}}, kWentDown, kWentUp, kIdle},
+        {{}, kHeld, kIdle, kIdle},
+    };
+    auto state = [](const char* name) {
+        return KeyState{TouchControls::GetButton(name), TouchControls::GetButtonDown(name),
+                        TouchControls::GetButtonUp(name)};
+    };
+    int frame = 0;
+    for (const Step& step : steps) {
+        for (const auto& [name, held] : step.set) TouchControls::SetButton(name, held);
+        Frame();
+        ++frame;
+        EXPECT_EQ(state("A"), step.a) << "frame " << frame;
+        EXPECT_EQ(state("B"), step.b) << "frame " << frame;
+        EXPECT_EQ(state("C"), step.c) << "frame " << frame;
+        EXPECT_EQ(TouchControls::GetButtonDownUngated("C"), std::get<1>(step.c)) << "frame " << frame;
+    }
+    TouchControls::Reset();
+    EXPECT_EQ(state("A"), kIdle);
+    TouchControls::SetButton("A", true);
+    Frame();
+    EXPECT_EQ(state("A"), kWentDown);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -75,11 +76,15 @@ Value& Value::operator=(const Value& other) {
 }
 
 Value& Value::operator=(Value&& other) noexcept {
-    if (this != &other) {
-        // Keep the old content alive until the move is done: `other` may live inside it.
-        Value old(std::move(*this));
+    if (this == &other) return *this;
+    if (type_ < Type::String) {
+        // Nothing owned here, so `other` cannot live inside this value.
         take(other);
+        return *this;
     }
+    // Keep the old content alive until the move is done: `other` may live inside it.
+    Value old(std::move(*this));
+    take(other);
     return *this;
 }
 
@@ -204,6 +209,19 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Bytes a string copies as they stand (printable ASCII but the quote and the backslash), and
+// the bytes skipSpace looks at; one table lookup per byte on the long runs of both.
+enum : std::uint8_t { kPlain = 1, kSpace = 2 };
+constexpr auto kCharClass = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c)
+        if (c != '"' && c != '\\') table[static_cast<std::size_t>(c)] = kPlain;
+    for (char c : {' ', '\t', '\r', '\n', '/'}) table[static_cast<unsigned char>(c)] |= kSpace;
+    return table;
+}();
+bool isPlain(char c) { return kCharClass[static_cast<unsigned char>(c)] & kPlain; }
+bool mayBeSpace(char c) { return kCharClass[static_cast<unsigned char>(c)] & kSpace; }
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -289,8 +307,13 @@ struct Parser {
         lineStart = at + 1;
     }
 
-    // Whitespace and comments.
+    // Whitespace and comments. Most calls meet a value or a delimiter straight away.
     bool skipSpace() {
+        if (p < end && !mayBeSpace(*p)) return true;
+        return skipSpaceRun();
+    }
+
+    bool skipSpaceRun() {
         while (p < end) {
             char c = *p;
             if (c == ' ' || c == '\t' || c == '\r') {
@@ -302,7 +325,8 @@ struct Parser {
                 break;
             } else if (c == '/' && p + 1 < end && p[1] == '/') {
                 p += 2;
-                while (p < end && *p != '\n') ++p;
+                const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+                p = nl ? static_cast<const char*>(nl) : end;
             } else if (c == '/' && p + 1 < end && p[1] == '*') {
                 int startLine = line;
                 int startColumn = columnOf(p);
@@ -371,12 +395,15 @@ struct Parser {
         } else {
             while (p < end && isDigit(*p)) ++p;
         }
+        const char* point = nullptr;
         if (p < end && *p == '.') {
             integral = false;
+            point = p;
             ++p;
             if (p >= end || !isDigit(*p)) return fail(start, "invalid number");
             while (p < end && isDigit(*p)) ++p;
         }
+        if (point && (p >= end || (*p != 'e' && *p != 'E')) && decimal(start, point, out)) return true;
         if (p < end && (*p == 'e' || *p == 'E')) {
             integral = false;
             ++p;
@@ -402,6 +429,23 @@ struct Parser {
         return true;
     }
 
+    // A plain decimal of at most 15 digits, [start, p) with its point at `point`: its digits
+    // and the power of ten dividing them are both exact doubles, so one division rounds as
+    // from_chars does (and is much cheaper). Longer ones are left to from_chars.
+    bool decimal(const char* start, const char* point, Value& out) const {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = *start == '-';
+        const char* digits = negative ? start + 1 : start;
+        if (p - digits - 1 > 15) return false;
+        std::uint64_t m = 0;
+        for (const char* c = digits; c < p; ++c)
+            if (c != point) m = m * 10 + static_cast<std::uint64_t>(*c - '0');
+        const double d = static_cast<double>(m) / kPow10[p - point - 1];
+        out = Value(negative ? -d : d);
+        return true;
+    }
+
     bool parseHex4(const char* at, std::uint32_t& cp) {
         if (end - at < 4) return fail(at - 2, "invalid \\u escape");
         cp = 0;
@@ -420,9 +464,7 @@ struct Parser {
         ++p;
         for (;;) {
             const char* run = p;
-            while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
-                   static_cast<unsigned char>(*p) < 0x80)
-                ++p;
+            while (p < end && isPlain(*p)) ++p;
             out.append(run, p);
             if (p >= end) return failAt(startLine, startColumn, "unterminated string");
             char c = *p;

@@ -55,6 +55,12 @@ struct NameHash {
 struct Controls {
     std::unordered_map<std::string, Button, NameHash, std::equal_to<>> buttons;
     std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes;
+    // Whether any button has the flag, as of the last Roll (the only place that sets the
+    // flags): most frames nothing is pressed, and the game asks for dozens of buttons.
+    bool anyHeld = false;
+    bool anyDown = false;
+    bool anyUp = false;
+    bool anyDownUngated = false;
 };
 
 Controls& C() {
@@ -133,19 +139,23 @@ void TakeBack(std::string_view name, Axis& a) {
 }  // namespace
 
 bool TouchControls::GetButton(std::string_view name) {
+    if (!C().anyHeld) return false;
     const Button* b = FindButton(name);
     return b && b->held;
 }
 bool TouchControls::GetButtonDown(std::string_view name) {
+    if (!C().anyDown) return false;
     const Button* b = FindButton(name);
     return b && b->down;
 }
 bool TouchControls::GetButtonUp(std::string_view name) {
+    if (!C().anyUp) return false;
     const Button* b = FindButton(name);
     return b && b->up;
 }
 
 bool TouchControls::GetButtonDownUngated(std::string_view name) {
+    if (!C().anyDownUngated) return false;
     const Button* b = FindButton(name);
     return b && b->downUngated;
 }
@@ -223,7 +233,9 @@ bool TouchControls::TakenBack(std::string_view name, ControlSource source) {
 }
 
 void TouchControls::Roll() {
-    for (auto& [name, b] : C().buttons) {
+    Controls& c = C();
+    c.anyHeld = c.anyDown = c.anyUp = c.anyDownUngated = false;
+    for (auto& [name, b] : c.buttons) {
         TakeBack(name, b);
         b.held = b.live();
         b.down = b.pressedSince;
@@ -231,6 +243,10 @@ void TouchControls::Roll() {
         b.pressedSince = b.releasedSince = false;
         b.downUngated = b.pressedSinceUngated;
         b.pressedSinceUngated = false;
+        c.anyHeld |= b.held;
+        c.anyDown |= b.down;
+        c.anyUp |= b.up;
+        c.anyDownUngated |= b.downUngated;
     }
     for (auto& [name, a] : C().axes) TakeBack(name, a);
 }
