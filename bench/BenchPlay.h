@@ -21,6 +21,8 @@
 #include "engine/core/Transform.h"
 #include "engine/driver/Script.h"
 #include "engine/loop/Time.h"
+#include "engine/physics/NavMeshAgent.h"
+#include "engine/physics/NavigationSettings.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "../tests/support/GameStatics.h"
@@ -114,7 +116,12 @@ inline void PlayScripted(benchmark::State& state, const ScriptedPlay& play) {
     for (auto _ : state) {
         // Each play is a fresh start of the program: no log lines or mission state of the last.
         engine::Log::ClearRing();
-        ResetMissionStatics();
+        // A case's choice of planner outlives the reset between plays.
+        const engine::NavMeshAgent::Planner planner = engine::NavMeshAgent::planner;
+        const bool fixed = engine::NavigationSettings::fixed;
+        GameState::ResetAll();
+        engine::NavMeshAgent::planner = planner;
+        engine::NavigationSettings::fixed = fixed;
         app::Options options = MissionOptions(true, "longshot-bench-mission", play.mission);
         options.scene = play.scene;
         if (play.level >= 0) {

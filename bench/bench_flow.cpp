@@ -42,7 +42,7 @@ void BM_SniperFlowSwitches(benchmark::State& state) {
     o.scene = "MainMenu";
     o.dataDir = dir.string();
     o.seed = 1;
-    ResetMissionStatics();
+    GameState::ResetAll();
     app::App game(o);
     std::string error;
     if (!game.Start(error)) {

@@ -128,7 +128,7 @@ void MissionFrame(benchmark::State& state, bool headless) {
     const int map = int(state.range(0));
     const bool chase = state.range(1) != 0;
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ResetMissionStatics();
+    GameState::ResetAll();
     app::App game(MapOptions(headless, map));
     if (!IntoMission(state, game, map, chase)) return;
     long long frames = 0;
@@ -211,7 +211,7 @@ void BM_HuntPathQueries(benchmark::State& state) {
     const int map = int(state.range(0));
     const Planner planner = Planner(state.range(1));
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ResetMissionStatics();
+    GameState::ResetAll();
     app::App game(MapOptions(true, map));
     if (!LoadedMap(state, game, map)) return;
     const std::vector<engine::Vector3> points = RoutePoints();
@@ -254,7 +254,7 @@ void BM_Hunt14AgentsStep(benchmark::State& state) {
     const int map = int(state.range(0));
     const Planner planner = Planner(state.range(1));
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ResetMissionStatics();
+    GameState::ResetAll();
     app::App game(MapOptions(true, map));
     if (!LoadedMap(state, game, map)) return;
     // Only the bench's own agents: the map's soldiers out of the way.
@@ -294,7 +294,7 @@ BENCHMARK(BM_Hunt14AgentsStep)
 // in it.
 void Load(benchmark::State& state, bool headless) {
     const int map = int(state.range(0));
-    ResetMissionStatics();
+    GameState::ResetAll();
     app::Options o = MapOptions(headless, map);
     std::size_t terrorists = 0;
     bool short_ = false;

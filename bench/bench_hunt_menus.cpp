@@ -43,7 +43,7 @@ void OpenFromMainMenu(benchmark::State& state, bool headless) {
         return;
     }
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ResetMissionStatics();
+    GameState::ResetAll();
     app::App game(SceneOptions(headless, "longshot-bench-hunt-menus", "MainMenu"));
     std::string error;
     if (!game.Start(error)) {
@@ -97,7 +97,7 @@ BENCHMARK(BM_HuntMenusOpenWindow)->UseManualTime()->Unit(benchmark::kMillisecond
 // A game in "Endless_Selection" past its first frames, or null (the reason given to `state`).
 std::unique_ptr<app::App> HuntMenus(benchmark::State& state, const char* dir) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ResetMissionStatics();
+    GameState::ResetAll();
     auto game = std::make_unique<app::App>(SceneOptions(true, dir, "Endless_Selection"));
     std::string error;
     if (!game->Start(error)) {

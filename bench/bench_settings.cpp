@@ -61,7 +61,7 @@ bool InPlay(benchmark::State& state, app::App& game) {
 }
 
 void BM_SettingFieldOfViewToNextFrame(benchmark::State& state) {
-    ResetMissionStatics();
+    GameState::ResetAll();
     app::App game(MissionOptions(true, "longshot-bench-settings", 1));
     if (!InPlay(state, game)) return;
     const bool change = state.range(0) != 0;
@@ -107,7 +107,7 @@ BENCHMARK(BM_SettingFieldOfViewToNextFrame)->Arg(0)->Iterations(3000)->UseManual
 BENCHMARK(BM_SettingFieldOfViewToNextFrame)->Arg(1)->Iterations(80)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SettingLookToNextFrame(benchmark::State& state) {
-    ResetMissionStatics();
+    GameState::ResetAll();
     app::App game(MissionOptions(true, "longshot-bench-settings-look", 1));
     if (!InPlay(state, game)) return;
     FPSController* fps = Gun::instance->FPSmotor.get();
