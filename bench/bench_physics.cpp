@@ -122,30 +122,34 @@ int CastBullet(const RaySet& rays) {
 // Both in one run over the same world and rays, timed back to back: rays per second of each
 // and our share of Bullet's speed. The hit counts are printed beside each other: they agree to
 // within 2% (a few hundred rays that graze a box).
-void BM_Raycast100k_OursBesideBullet(benchmark::State& state) {
+// Casts every ray of one set with ours and with Bullet's test over the same world, timing each
+// side apart, and prints both rates, their ratio and the hits each found.
+void OursBesideBullet(benchmark::State& state, int (*ours)(const RaySet&), int (*bullet)(const RaySet&)) {
     Fresh();
     Lcg rng;
     BoxesInCube(rng);
     const RaySet rays = Rays(rng, kRays);
-    double ours = 0, bullet = 0;
+    double oursTime = 0, bulletTime = 0;
     int hitsOurs = 0, hitsBullet = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        hitsOurs = CastOurs(rays);
+        hitsOurs = ours(rays);
         const auto t1 = std::chrono::steady_clock::now();
-        hitsBullet = CastBullet(rays);
+        hitsBullet = bullet(rays);
         const auto t2 = std::chrono::steady_clock::now();
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        bullet += std::chrono::duration<double>(t2 - t1).count();
+        oursTime += std::chrono::duration<double>(t1 - t0).count();
+        bulletTime += std::chrono::duration<double>(t2 - t1).count();
     }
     const double n = double(state.iterations()) * kRays;
-    state.counters["ours_Mrays_s"] = n / ours / 1e6;
-    state.counters["bullet_Mrays_s"] = n / bullet / 1e6;
-    state.counters["ours_time_x_bullet"] = ours / bullet;
+    state.counters["ours_Mrays_s"] = n / oursTime / 1e6;
+    state.counters["bullet_Mrays_s"] = n / bulletTime / 1e6;
+    state.counters["ours_time_x_bullet"] = oursTime / bulletTime;
     state.counters["hits_ours"] = hitsOurs;
     state.counters["hits_bullet"] = hitsBullet;
     World::Reset();
 }
+
+void BM_Raycast100k_OursBesideBullet(benchmark::State& state) { OursBesideBullet(state, CastOurs, CastBullet); }
 BENCHMARK(BM_Raycast100k_OursBesideBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int CastAllOurs(const RaySet& rays) {
@@ -169,28 +173,7 @@ int CastAllBullet(const RaySet& rays) {
 // Every hit along each ray, ours (sorted by distance, one per collider) beside Bullet's
 // all-hits test (unsorted) over the same world and rays.
 void BM_RaycastAll100k_OursBesideBullet(benchmark::State& state) {
-    Fresh();
-    Lcg rng;
-    BoxesInCube(rng);
-    const RaySet rays = Rays(rng, kRays);
-    double ours = 0, bullet = 0;
-    int hitsOurs = 0, hitsBullet = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        hitsOurs = CastAllOurs(rays);
-        const auto t1 = std::chrono::steady_clock::now();
-        hitsBullet = CastAllBullet(rays);
-        const auto t2 = std::chrono::steady_clock::now();
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        bullet += std::chrono::duration<double>(t2 - t1).count();
-    }
-    const double n = double(state.iterations()) * kRays;
-    state.counters["ours_Mrays_s"] = n / ours / 1e6;
-    state.counters["bullet_Mrays_s"] = n / bullet / 1e6;
-    state.counters["ours_time_x_bullet"] = ours / bullet;
-    state.counters["hits_ours"] = hitsOurs;
-    state.counters["hits_bullet"] = hitsBullet;
-    World::Reset();
+    OursBesideBullet(state, CastAllOurs, CastAllBullet);
 }
 BENCHMARK(BM_RaycastAll100k_OursBesideBullet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
