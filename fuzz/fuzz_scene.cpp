@@ -59,7 +59,7 @@ void FuzzWalker::Reflect(engine::TypeBuilder<FuzzWalker>& t) {
         .LS_FIELD(buddy)
         .LS_FIELD(steps)
         .LS_FIELD(onHit)
-        .method<&FuzzWalker::Hit>("Hit");
+        .LS_METHOD(Hit);
 }
 
 LS_REGISTER(FuzzTag)

@@ -15,7 +15,7 @@ void ChangeAi::Reflect(TypeBuilder<ChangeAi>& t) {
         .LS_FIELD(distance)
         .LS_FIELD(AggrasiveModel)
         .LS_FIELD(max_followdistance)
-        .method<&ChangeAi::InstiateAggrasiveAnimal>("InstiateAggrasiveAnimal");
+        .LS_METHOD(InstiateAggrasiveAnimal);
 }
 
 void ChangeAi::FindPlayer() {

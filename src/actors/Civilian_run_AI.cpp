@@ -12,7 +12,7 @@ using namespace engine;
 
 LS_REGISTER(Civilian_run_AI)
 void Civilian_run_AI::Reflect(TypeBuilder<Civilian_run_AI>& t) {
-    t.LS_FIELD(_charactor).method<&Civilian_run_AI::Running>("Running");
+    t.LS_FIELD(_charactor).LS_METHOD(Running);
 }
 
 void Civilian_run_AI::Start() {

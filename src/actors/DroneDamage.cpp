@@ -11,7 +11,7 @@ using namespace engine;
 
 LS_REGISTER(DroneDamage)
 void DroneDamage::Reflect(TypeBuilder<DroneDamage>& t) {
-    t.LS_FIELD(Explosion).method<&DroneDamage::DamageDrone>("DamageDrone");
+    t.LS_FIELD(Explosion).LS_METHOD(DamageDrone);
 }
 
 void DroneDamage::DamageDrone() {

@@ -17,7 +17,7 @@ void EnemyBehaviour::Reflect(TypeBuilder<EnemyBehaviour>& t) {
         .LS_FIELD(ai)
         .LS_FIELD(player)
         .LS_FIELD(BehaviourIndex)
-        .method<&EnemyBehaviour::sitting>("sitting");
+        .LS_METHOD(sitting);
 }
 
 void EnemyBehaviour::OnEnable() {

@@ -33,7 +33,7 @@ void HuntSpawnManager::Reflect(TypeBuilder<HuntSpawnManager>& t) {
         .LS_FIELD(player)
         .LS_FIELD(enemyPosition)
         .LS_FIELD(randomNumbers)
-        .method<&HuntSpawnManager::Go_Go_Go>("Go_Go_Go");
+        .LS_METHOD(Go_Go_Go);
 }
 
 namespace {

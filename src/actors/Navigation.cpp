@@ -38,7 +38,7 @@ void Navigation::Reflect(TypeBuilder<Navigation>& t) {
         .LS_FIELD(switchDistance)
         .LS_FIELD(radarobjects)
         .LS_FIELD(borderobjects)
-        .method<&Navigation::ShowNavigator>("ShowNavigator");
+        .LS_METHOD(ShowNavigator);
 }
 
 void Navigation::Place() {

@@ -9,7 +9,7 @@ using namespace engine;
 
 LS_REGISTER(Women_run)
 void Women_run::Reflect(TypeBuilder<Women_run>& t) {
-    t.LS_FIELD(Enemy).method<&Women_run::Running>("Running");
+    t.LS_FIELD(Enemy).LS_METHOD(Running);
 }
 
 void Women_run::Update() {

@@ -21,10 +21,10 @@ void TavixAdLoad::Reflect(TypeBuilder<TavixAdLoad>& t) {
         .LS_FIELD(interstitialPlacement3)
         .LS_FIELD(rewardedPlacement)
         .LS_FIELD(bannerPlacement)
-        .method<&TavixAdLoad::InitializeAds>("InitializeAds")
-        .method<&TavixAdLoad::LoadInerstitialAd>("LoadInerstitialAd")
-        .method<&TavixAdLoad::LoadRewardedAd>("LoadRewardedAd")
-        .method<&TavixAdLoad::LoadBannerAd>("LoadBannerAd");
+        .LS_METHOD(InitializeAds)
+        .LS_METHOD(LoadInerstitialAd)
+        .LS_METHOD(LoadRewardedAd)
+        .LS_METHOD(LoadBannerAd);
 }
 
 std::uint64_t RewardNotification::Add(std::function<void()> handler) {

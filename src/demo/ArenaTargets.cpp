@@ -18,12 +18,12 @@ void ArenaHitZone::Reflect(TypeBuilder<ArenaHitZone>& t) {
     t.LS_FIELD(partCode)
         .LS_FIELD(damageMultiplier)
         .LS_FIELD(pushPerDamage)
-        .method<&ArenaHitZone::ApplyDamage>("ApplyDamage");
+        .LS_METHOD(ApplyDamage);
 }
 
 LS_REGISTER(ArenaDamageRelay)
 void ArenaDamageRelay::Reflect(TypeBuilder<ArenaDamageRelay>& t) {
-    t.LS_FIELD(multiplier).method<&ArenaDamageRelay::Damage>("Damage");
+    t.LS_FIELD(multiplier).LS_METHOD(Damage);
 }
 
 void ArenaHitZone::OnHit(const RaycastHit& hit, AS_Bullet* bullet) {

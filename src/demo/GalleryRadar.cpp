@@ -30,7 +30,7 @@ void GalleryRadar::Reflect(TypeBuilder<GalleryRadar>& t) {
         .LS_FIELD(contacts)
         .LS_FIELD(readout)
         .LS_FIELD(pings)
-        .method<&GalleryRadar::Ping>("Ping");
+        .LS_METHOD(Ping);
 }
 
 LS_REGISTER(GalleryOrbit)

@@ -19,7 +19,7 @@ void BriefingScreen::Reflect(TypeBuilder<BriefingScreen>& t) {
         .LS_FIELD(loading)
         .LS_FIELD(minimumEnemies)
         .LS_FIELD(maximumEnemies)
-        .method<&BriefingScreen::ButtonClick>("ButtonClick");
+        .LS_METHOD(ButtonClick);
 }
 
 void BriefingScreen::ButtonClick() {

@@ -72,14 +72,14 @@ void MyGame_Script::Reflect(TypeBuilder<MyGame_Script>& t) {
         .LS_FIELD(btnSound)
         .LS_FIELD(typeSound)
         .LS_FIELD(go_Clip)
-        .method<&MyGame_Script::BtnController>("BtnController")
-        .method<&MyGame_Script::VideoNotWatch>("VideoNotWatch")
-        .method<&MyGame_Script::MoreHealthAdd>("MoreHealthAdd")
-        .method<&MyGame_Script::WatchVideoHealth>("WatchVideoHealth")
-        .method<&MyGame_Script::WatchVideoTime>("WatchVideoTime")
-        .method<&MyGame_Script::WatchVideoDoubleCoins>("WatchVideoDoubleCoins")
-        .method<&MyGame_Script::Go_Go_Go>("Go_Go_Go")
-        .method<&MyGame_Script::EnemyPoints>("EnemyPoints");
+        .LS_METHOD(BtnController)
+        .LS_METHOD(VideoNotWatch)
+        .LS_METHOD(MoreHealthAdd)
+        .LS_METHOD(WatchVideoHealth)
+        .LS_METHOD(WatchVideoTime)
+        .LS_METHOD(WatchVideoDoubleCoins)
+        .LS_METHOD(Go_Go_Go)
+        .LS_METHOD(EnemyPoints);
 }
 
 namespace {

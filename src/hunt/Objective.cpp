@@ -19,7 +19,7 @@ using namespace engine;
 
 LS_REGISTER(Objective)
 void Objective::Reflect(TypeBuilder<Objective>& t) {
-    t.method<&Objective::GameStartBtn>("GameStartBtn");
+    t.LS_METHOD(GameStartBtn);
 }
 
 std::optional<Objective::Band> Objective::BandOf(int level) {

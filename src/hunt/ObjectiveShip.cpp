@@ -12,7 +12,7 @@ using namespace engine;
 
 LS_REGISTER(ObjectiveShip)
 void ObjectiveShip::Reflect(TypeBuilder<ObjectiveShip>& t) {
-    t.method<&ObjectiveShip::GameStartBtn>("GameStartBtn");
+    t.LS_METHOD(GameStartBtn);
 }
 
 const char* ObjectiveShip::Briefing(int mission) {

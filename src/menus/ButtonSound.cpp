@@ -9,7 +9,7 @@ using namespace engine;
 
 LS_REGISTER(ButtonSound)
 void ButtonSound::Reflect(TypeBuilder<ButtonSound>& t) {
-    t.LS_FIELD(source).method<&ButtonSound::Play>("Play");
+    t.LS_FIELD(source).LS_METHOD(Play);
 }
 
 void ButtonSound::Play() {

@@ -6,7 +6,7 @@
 using namespace engine;
 
 LS_REGISTER(EntryAnim)
-void EntryAnim::Reflect(TypeBuilder<EntryAnim>& t) { t.method<&EntryAnim::Done>("Done"); }
+void EntryAnim::Reflect(TypeBuilder<EntryAnim>& t) { t.LS_METHOD(Done); }
 
 void EntryAnim::Start() {
     Tween::ScaleTo(gameObject, Tween::Hash("x", 1.05, "y", 1.05, "default", 1.0f, "oncomplete", "ScaleDone"));

@@ -19,11 +19,11 @@ void GameManagerUI::Reflect(TypeBuilder<GameManagerUI>& t) {
         .LS_FIELD(ItemSelected)
         .LS_FIELD(TurnTable)
         .LS_FIELD(Speed)
-        .method<&GameManagerUI::SelectedCharacter>("SelectedCharacter")
-        .method<&GameManagerUI::Purchase>("Purchase")
-        .method<&GameManagerUI::ResetPurshase>("ResetPurshase")
-        .method<&GameManagerUI::Children>("Children")
-        .method<&GameManagerUI::ChangeToScene>("ChangeToScene");
+        .LS_METHOD(SelectedCharacter)
+        .LS_METHOD(Purchase)
+        .LS_METHOD(ResetPurshase)
+        .LS_METHOD(Children)
+        .LS_METHOD(ChangeToScene);
 }
 
 namespace {

@@ -23,7 +23,7 @@ void LevelMenu::Reflect(TypeBuilder<LevelMenu>& t) {
         .LS_FIELD(pickup)
         .LS_FIELD(lighting)
         .LS_FIELD(rain)
-        .method<&LevelMenu::active>("active");
+        .LS_METHOD(active);
 }
 
 namespace {

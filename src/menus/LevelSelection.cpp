@@ -47,11 +47,11 @@ void LevelSelection::Reflect(TypeBuilder<LevelSelection>& t) {
         .LS_FIELD(CityMapArrowIndicator)
         .LS_FIELD(ForestMapArrowIndicator)
         .LS_FIELD(ComingSoon)
-        .method<&LevelSelection::ModeSelection>("ModeSelection")
-        .method<&LevelSelection::PlayLevel>("PlayLevel")
-        .method<&LevelSelection::PlayCityLevel>("PlayCityLevel")
-        .method<&LevelSelection::PlayForestLevel>("PlayForestLevel")
-        .method<&LevelSelection::BackBtn>("BackBtn");
+        .LS_METHOD(ModeSelection)
+        .LS_METHOD(PlayLevel)
+        .LS_METHOD(PlayCityLevel)
+        .LS_METHOD(PlayForestLevel)
+        .LS_METHOD(BackBtn);
 }
 
 namespace {

@@ -35,13 +35,13 @@ void LevelSelection_Script::Reflect(TypeBuilder<LevelSelection_Script>& t) {
         .LS_FIELD(ComingSoon)
         .LS_FIELD(curlevelno)
         .LS_FIELD(unlockMax)
-        .method<&LevelSelection_Script::BtnController>("BtnController")
-        .method<&LevelSelection_Script::BtnLevelController>("BtnLevelController")
-        .method<&LevelSelection_Script::btnNext>("btnNext")
-        .method<&LevelSelection_Script::btnPrevious>("btnPrevious")
-        .method<&LevelSelection_Script::btnBack>("btnBack")
-        .method<&LevelSelection_Script::ButtonClick>("ButtonClick")
-        .method<&LevelSelection_Script::TypeText>("TypeText");
+        .LS_METHOD(BtnController)
+        .LS_METHOD(BtnLevelController)
+        .LS_METHOD(btnNext)
+        .LS_METHOD(btnPrevious)
+        .LS_METHOD(btnBack)
+        .LS_METHOD(ButtonClick)
+        .LS_METHOD(TypeText);
 }
 
 namespace {

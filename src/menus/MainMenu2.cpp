@@ -39,16 +39,16 @@ void MainMenu2::Reflect(TypeBuilder<MainMenu2>& t) {
         .LS_FIELD(IntroDialogue)
         .LS_FIELD(OkayBtn)
         .LS_FIELD(ComingSoon)
-        .method<&MainMenu2::PlayLevel>("PlayLevel")
-        .method<&MainMenu2::PlayBtn>("PlayBtn")
-        .method<&MainMenu2::PlayEndlessMode>("PlayEndlessMode")
-        .method<&MainMenu2::setActiveExit>("setActiveExit")
-        .method<&MainMenu2::Exit>("Exit")
-        .method<&MainMenu2::OkayBtnPressed>("OkayBtnPressed")
-        .method<&MainMenu2::ShowRateUs>("ShowRateUs")
-        .method<&MainMenu2::MoreFunBtn>("MoreFunBtn")
-        .method<&MainMenu2::ResetSaveData>("ResetSaveData")
-        .method<&MainMenu2::IntroShow>("IntroShow");
+        .LS_METHOD(PlayLevel)
+        .LS_METHOD(PlayBtn)
+        .LS_METHOD(PlayEndlessMode)
+        .LS_METHOD(setActiveExit)
+        .LS_METHOD(Exit)
+        .LS_METHOD(OkayBtnPressed)
+        .LS_METHOD(ShowRateUs)
+        .LS_METHOD(MoreFunBtn)
+        .LS_METHOD(ResetSaveData)
+        .LS_METHOD(IntroShow);
 }
 
 namespace {

@@ -33,16 +33,16 @@ void MainMenu_Script::Reflect(TypeBuilder<MainMenu_Script>& t) {
         .LS_FIELD(btnSound)
         .LS_FIELD(IsShow)
         .LS_FIELD(ComingSoon)
-        .method<&MainMenu_Script::BtnController>("BtnController")
-        .method<&MainMenu_Script::ExitBack>("ExitBack")
-        .method<&MainMenu_Script::ExitOK>("ExitOK")
-        .method<&MainMenu_Script::OpenLink>("OpenLink")
-        .method<&MainMenu_Script::WatchVideo>("WatchVideo")
-        .method<&MainMenu_Script::ButtonClick>("ButtonClick")
-        .method<&MainMenu_Script::VideoNotShow>("VideoNotShow")
-        .method<&MainMenu_Script::VideoNotShowClose>("VideoNotShowClose")
-        .method<&MainMenu_Script::Congratulaion>("Congratulaion")
-        .method<&MainMenu_Script::CloseDialogue>("CloseDialogue");
+        .LS_METHOD(BtnController)
+        .LS_METHOD(ExitBack)
+        .LS_METHOD(ExitOK)
+        .LS_METHOD(OpenLink)
+        .LS_METHOD(WatchVideo)
+        .LS_METHOD(ButtonClick)
+        .LS_METHOD(VideoNotShow)
+        .LS_METHOD(VideoNotShowClose)
+        .LS_METHOD(Congratulaion)
+        .LS_METHOD(CloseDialogue);
 }
 
 void MainMenu_Script::Awake() {

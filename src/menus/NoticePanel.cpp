@@ -9,8 +9,8 @@ LS_REGISTER(NoticePanel)
 void NoticePanel::Reflect(TypeBuilder<NoticePanel>& t) {
     t.LS_FIELD(seconds)
         .LS_FIELD(message)
-        .method<&NoticePanel::Show>("Show")
-        .method<&NoticePanel::Close>("Close");
+        .LS_METHOD(Show)
+        .LS_METHOD(Close);
 }
 
 void NoticePanel::OnEnable() { Restart(); }

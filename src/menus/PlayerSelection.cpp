@@ -61,10 +61,10 @@ void PlayerSelection::Reflect(TypeBuilder<PlayerSelection>& t) {
         .LS_FIELD(Selection_UI)
         .LS_FIELD(Players)
         .LS_FIELD(current)
-        .method<&PlayerSelection::Previous>("Previous")
-        .method<&PlayerSelection::Next>("Next")
-        .method<&PlayerSelection::PlayLevel>("PlayLevel")
-        .method<&PlayerSelection::BackBtn>("BackBtn");
+        .LS_METHOD(Previous)
+        .LS_METHOD(Next)
+        .LS_METHOD(PlayLevel)
+        .LS_METHOD(BackBtn);
 }
 
 namespace {

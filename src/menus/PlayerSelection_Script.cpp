@@ -35,11 +35,11 @@ void PlayerSelection_Script::Reflect(TypeBuilder<PlayerSelection_Script>& t) {
         .LS_FIELD(btnSound)
         .LS_FIELD(ButtonText)
         .LS_FIELD(scene)
-        .method<&PlayerSelection_Script::showNextBIKE>("showNextBIKE")
-        .method<&PlayerSelection_Script::showPreviousBIKE>("showPreviousBIKE")
-        .method<&PlayerSelection_Script::purchaseBIKEs>("purchaseBIKEs")
-        .method<&PlayerSelection_Script::BtnController>("BtnController")
-        .method<&PlayerSelection_Script::ButtonClick>("ButtonClick");
+        .LS_METHOD(showNextBIKE)
+        .LS_METHOD(showPreviousBIKE)
+        .LS_METHOD(purchaseBIKEs)
+        .LS_METHOD(BtnController)
+        .LS_METHOD(ButtonClick);
 }
 
 bool PlayerSelection_Script::Owned(int index) {

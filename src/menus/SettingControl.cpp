@@ -17,8 +17,8 @@ void SettingControl::Reflect(TypeBuilder<SettingControl>& t) {
     t.LS_FIELD(setting)
         .LS_FIELD(readout)
         .LS_FIELD(format)
-        .method<&SettingControl::Changed>("Changed")
-        .method<&SettingControl::Switched>("Switched");
+        .LS_METHOD(Changed)
+        .LS_METHOD(Switched);
 }
 
 std::string SettingControl::Format(const std::string& format, float value) {

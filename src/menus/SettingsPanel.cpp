@@ -15,10 +15,10 @@ void SettingsPanel::Reflect(TypeBuilder<SettingsPanel>& t) {
     t.LS_FIELD(message)
         .LS_FIELD(controlsButton)
         .LS_FIELD(controls)
-        .method<&SettingsPanel::ExportProgress>("ExportProgress")
-        .method<&SettingsPanel::ImportProgress>("ImportProgress")
-        .method<&SettingsPanel::ResetSettings>("ResetSettings")
-        .method<&SettingsPanel::ShowControls>("ShowControls");
+        .LS_METHOD(ExportProgress)
+        .LS_METHOD(ImportProgress)
+        .LS_METHOD(ResetSettings)
+        .LS_METHOD(ShowControls);
 }
 
 void SettingsPanel::OnEnable() {

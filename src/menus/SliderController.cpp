@@ -22,10 +22,10 @@ void SliderController::Reflect(TypeBuilder<SliderController>& t) {
         .LS_FIELD(gos_VideoNotAvaiable)
         .LS_FIELD(gos_Video)
         .LS_FIELD(totalScore)
-        .method<&SliderController::VideoDialogue>("VideoDialogue")
-        .method<&SliderController::Congratulaion>("Congratulaion")
-        .method<&SliderController::CloseDialogue>("CloseDialogue")
-        .method<&SliderController::VideoNotShow>("VideoNotShow");
+        .LS_METHOD(VideoDialogue)
+        .LS_METHOD(Congratulaion)
+        .LS_METHOD(CloseDialogue)
+        .LS_METHOD(VideoNotShow);
 }
 
 void SliderController::Start() {

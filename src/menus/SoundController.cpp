@@ -13,8 +13,8 @@ void SoundController::Reflect(TypeBuilder<SoundController>& t) {
     t.LS_FIELD(music)
         .LS_FIELD(sound)
         .LS_FIELD(Musix)
-        .method<&SoundController::ToggleMusic>("ToggleMusic")
-        .method<&SoundController::ToggleSound>("ToggleSound");
+        .LS_METHOD(ToggleMusic)
+        .LS_METHOD(ToggleSound);
 }
 
 void SoundController::Start() {

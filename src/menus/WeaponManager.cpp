@@ -40,18 +40,18 @@ void WeaponManager::Reflect(TypeBuilder<WeaponManager>& t) {
         .LS_FIELD(buttonSelectionSprite)
         .LS_FIELD(selectedMenu)
         .LS_FIELD(btnSound)
-        .method<&WeaponManager::Btn_Controller>("Btn_Controller")
-        .method<&WeaponManager::PurchaseWeapons>("PurchaseWeapons")
-        .method<&WeaponManager::PurchaseHealths>("PurchaseHealths")
-        .method<&WeaponManager::BtnNext>("BtnNext")
-        .method<&WeaponManager::WatchVideo>("WatchVideo")
-        .method<&WeaponManager::adReward>("adReward")
-        .method<&WeaponManager::VideoNotShow>("VideoNotShow")
-        .method<&WeaponManager::VideoNotShowClose>("VideoNotShowClose")
-        .method<&WeaponManager::Congratulaion>("Congratulaion")
-        .method<&WeaponManager::CloseDialogue>("CloseDialogue")
-        .method<&WeaponManager::HideAlert>("HideAlert")
-        .method<&WeaponManager::ButtonClick>("ButtonClick");
+        .LS_METHOD(Btn_Controller)
+        .LS_METHOD(PurchaseWeapons)
+        .LS_METHOD(PurchaseHealths)
+        .LS_METHOD(BtnNext)
+        .LS_METHOD(WatchVideo)
+        .LS_METHOD(adReward)
+        .LS_METHOD(VideoNotShow)
+        .LS_METHOD(VideoNotShowClose)
+        .LS_METHOD(Congratulaion)
+        .LS_METHOD(CloseDialogue)
+        .LS_METHOD(HideAlert)
+        .LS_METHOD(ButtonClick);
 }
 
 namespace {

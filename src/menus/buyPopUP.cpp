@@ -14,7 +14,7 @@ using namespace engine;
 LS_REGISTER(buyPopUP)
 void buyPopUP::Reflect(TypeBuilder<buyPopUP>& t) {
     t.LS_FIELD(dogSelection)
-        .method<&buyPopUP::BtnController>("BtnController");
+        .LS_METHOD(BtnController);
 }
 
 void buyPopUP::BtnController(std::string_view btnName) {

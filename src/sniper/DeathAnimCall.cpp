@@ -8,7 +8,7 @@ LS_REGISTER(DeathAnimCall)
 void DeathAnimCall::Reflect(TypeBuilder<DeathAnimCall>& t) {
     t.LS_FIELD(Deathcam)
         .LS_FIELD(player)
-        .method<&DeathAnimCall::DeathCameraOff>("DeathCameraOff");
+        .LS_METHOD(DeathCameraOff);
 }
 
 void DeathAnimCall::OnEnable() {

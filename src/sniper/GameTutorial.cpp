@@ -12,7 +12,7 @@ void GameTutorial::Reflect(TypeBuilder<GameTutorial>& t) {
         .LS_FIELD(MsgPanel)
         .LS_FIELD(nextMsg)
         .LS_FIELD(x)
-        .method<&GameTutorial::ShowInstruction>("ShowInstruction");
+        .LS_METHOD(ShowInstruction);
 }
 
 namespace {

@@ -39,8 +39,8 @@ void LevelsContoller::Reflect(TypeBuilder<LevelsContoller>& t) {
         .LS_FIELD(Animals)
         .LS_FIELD(MainPlayer)
         .LS_FIELD(infra_btn)
-        .method<&LevelsContoller::Infra_Active>("Infra_Active")
-        .method<&LevelsContoller::ActiveMainPlayer>("ActiveMainPlayer");
+        .LS_METHOD(Infra_Active)
+        .LS_METHOD(ActiveMainPlayer);
 }
 
 namespace {

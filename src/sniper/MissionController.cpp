@@ -23,7 +23,7 @@ void MissionController::Reflect(TypeBuilder<MissionController>& t) {
         .LS_FIELD(PlayerPostions)
         .LS_FIELD(isallocated)
         .LS_FIELD(MainPlayer)
-        .method<&MissionController::ActiveMainPlayer>("ActiveMainPlayer");
+        .LS_METHOD(ActiveMainPlayer);
 }
 
 std::vector<Ref<GameObject>> MissionController::Children(const Ref<GameObject>& root) {

@@ -17,7 +17,7 @@ void PlayerOutfit::Reflect(TypeBuilder<PlayerOutfit>& t) {
         .LS_FIELD(Sleeves)
         .LS_FIELD(Gloves)
         .LS_FIELD(current)
-        .method<&PlayerOutfit::SetCharacter>("SetCharacter");
+        .LS_METHOD(SetCharacter);
 }
 
 void PlayerOutfit::SetCharacter(int index) {

@@ -9,7 +9,7 @@ LS_REGISTER(cameraOff)
 void cameraOff::Reflect(TypeBuilder<cameraOff>& t) {
     t.LS_FIELD(Xanves)
         .LS_FIELD(Image)
-        .method<&cameraOff::SetMainScene>("SetMainScene");
+        .LS_METHOD(SetMainScene);
 }
 
 void cameraOff::OnEnable() {

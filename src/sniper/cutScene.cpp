@@ -8,7 +8,7 @@ LS_REGISTER(cutScene)
 void cutScene::Reflect(TypeBuilder<cutScene>& t) {
     t.LS_FIELD(Heli)
         .LS_FIELD(canves)
-        .method<&cutScene::CutsceneEnd>("CutsceneEnd");
+        .LS_METHOD(CutsceneEnd);
 }
 
 void cutScene::OnEnable() {

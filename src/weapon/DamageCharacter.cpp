@@ -20,9 +20,9 @@ void DamageCharacter::Reflect(TypeBuilder<DamageCharacter>& t) {
         .LS_FIELD(deadSound)
         .LS_FIELD(audioSource)
         .LS_FIELD(PlayerDied)
-        .method<&DamageCharacter::ApplyDamage>("ApplyDamage")
-        .method<&DamageCharacter::Damage>("Damage")
-        .method<&DamageCharacter::Death>("Death");
+        .LS_METHOD(ApplyDamage)
+        .LS_METHOD(Damage)
+        .LS_METHOD(Death);
 }
 
 void DamageCharacter::Start() {

@@ -74,15 +74,15 @@ void Gun::Reflect(TypeBuilder<Gun>& t) {
         .LS_FIELD(fireGlow)
         .LS_FIELD(MouseSensitiveZoom)
         .LS_FIELD(gunState)
-        .method<&Gun::SetActive>("SetActive")
-        .method<&Gun::Shoot>("Shoot")
-        .method<&Gun::Reload>("Reload")
-        .method<&Gun::Zoom>("Zoom")
-        .method<&Gun::ZoomToggle>("ZoomToggle")
-        .method<&Gun::ZoomDelta>("ZoomDelta")
-        .method<&Gun::sliderValue>("sliderValue")
-        .method<&Gun::CamReset>("CamReset")
-        .method<&Gun::LaunchBullet>("LaunchBullet");
+        .LS_METHOD(SetActive)
+        .LS_METHOD(Shoot)
+        .LS_METHOD(Reload)
+        .LS_METHOD(Zoom)
+        .LS_METHOD(ZoomToggle)
+        .LS_METHOD(ZoomDelta)
+        .LS_METHOD(sliderValue)
+        .LS_METHOD(CamReset)
+        .LS_METHOD(LaunchBullet);
 }
 
 namespace {

@@ -12,7 +12,7 @@ using namespace engine;
 
 LS_REGISTER(Hit_Civilian)
 void Hit_Civilian::Reflect(TypeBuilder<Hit_Civilian>& t) {
-    t.method<&Hit_Civilian::CivilianKilled>("CivilianKilled");
+    t.LS_METHOD(CivilianKilled);
 }
 
 GameObject* Hit_Civilian::Root() const { return RootObject ? RootObject.get() : transform->root()->gameObject; }

@@ -47,7 +47,7 @@ void SmoothMouseLook::Reflect(TypeBuilder<SmoothMouseLook>& t) {
         .LS_FIELD(DontShootText)
         .LS_FIELD(enemy)
         .LS_FIELD(GC)
-        .method<&SmoothMouseLook::LockReset>("LockReset");
+        .LS_METHOD(LockReset);
 }
 
 namespace {

@@ -10,7 +10,7 @@ void ZoomSliderScript::Reflect(TypeBuilder<ZoomSliderScript>& t) {
     t.LS_FIELD(zoomSlider)
         .LS_FIELD(zoomPanle)
         .LS_FIELD(Trackpad)
-        .method<&ZoomSliderScript::zoomSliderFullValue>("zoomSliderFullValue");
+        .LS_METHOD(zoomSliderFullValue);
 }
 
 void ZoomSliderScript::zoomSliderFullValue() {

@@ -10,9 +10,9 @@ void bulletDetector::Reflect(TypeBuilder<bulletDetector>& t) {
     t.LS_FIELD(ActionPresets)
         .LS_FIELD(time)
         .LS_FIELD(folowChkSecond)
-        .method<&bulletDetector::TimeReset>("TimeReset")
-        .method<&bulletDetector::Inetialize>("Inetialize")
-        .method<&bulletDetector::chkFunction>("chkFunction");
+        .LS_METHOD(TimeReset)
+        .LS_METHOD(Inetialize)
+        .LS_METHOD(chkFunction);
 }
 
 void bulletDetector::Start() {

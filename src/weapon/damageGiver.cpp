@@ -11,7 +11,7 @@ LS_REGISTER(damageGiver)
 void damageGiver::Reflect(TypeBuilder<damageGiver>& t) {
     t.LS_FIELD(DamageHealth)
         .LS_FIELD(DamageImage)
-        .method<&damageGiver::HideImage>("HideImage");
+        .LS_METHOD(HideImage);
 }
 
 void damageGiver::OnTriggerEnter(Collider* other) {

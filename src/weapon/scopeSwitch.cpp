@@ -10,8 +10,8 @@ void scopeSwitch::Reflect(TypeBuilder<scopeSwitch>& t) {
     t.LS_FIELD(ScopeImage)
         .LS_FIELD(scopeModel)
         .LS_FIELD(fps)
-        .method<&scopeSwitch::ZoomIn>("ZoomIn")
-        .method<&scopeSwitch::ZoomOut>("ZoomOut");
+        .LS_METHOD(ZoomIn)
+        .LS_METHOD(ZoomOut);
 }
 
 void scopeSwitch::Update() {

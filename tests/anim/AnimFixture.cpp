@@ -6,7 +6,7 @@ namespace animtest {
 
 LS_REGISTER(EventReceiver)
 void EventReceiver::Reflect(engine::TypeBuilder<EventReceiver>& t) {
-    t.method<&EventReceiver::Mark>("Mark").method<&EventReceiver::CutsceneEnd>("CutsceneEnd");
+    t.LS_METHOD(Mark).LS_METHOD(CutsceneEnd);
 }
 
 void EventReceiver::Mark(int id) {

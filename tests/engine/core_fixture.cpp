@@ -8,9 +8,9 @@ LS_REGISTER(LifecycleProbe)
 void LifecycleProbe::Reflect(engine::TypeBuilder<LifecycleProbe>& t) {
     t.LS_FIELD(label)
         .LS_FIELD(hits)
-        .method<&LifecycleProbe::Ping>("Ping")
-        .method<&LifecycleProbe::ApplyDamage>("ApplyDamage")
-        .method<&LifecycleProbe::Flash>("Flash");
+        .LS_METHOD(Ping)
+        .LS_METHOD(ApplyDamage)
+        .LS_METHOD(Flash);
 }
 
 void LifecycleProbe::Ping() {

@@ -33,9 +33,9 @@ public:
 
 LS_REGISTER(Sequencer)
 void Sequencer::Reflect(TypeBuilder<Sequencer>& t) {
-    t.method<&Sequencer::Run>("Run")
-        .method<&Sequencer::RunWithCount>("RunWithCount")
-        .method<&Sequencer::Poke>("Poke");
+    t.LS_METHOD(Run)
+        .LS_METHOD(RunWithCount)
+        .LS_METHOD(Poke);
 }
 
 }  // namespace coretest

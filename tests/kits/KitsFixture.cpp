@@ -6,7 +6,7 @@ namespace kitstest {
 
 LS_REGISTER(MessageProbe)
 void MessageProbe::Reflect(engine::TypeBuilder<MessageProbe>& t) {
-    t.method<&MessageProbe::ScaleDone>("ScaleDone").method<&MessageProbe::Arrived>("Arrived");
+    t.LS_METHOD(ScaleDone).LS_METHOD(Arrived);
 }
 
 void MessageProbe::ScaleDone() { doneFrames.push_back(engine::Time::frameCount); }

@@ -45,7 +45,7 @@ void RecordingZone::OnHit(const RaycastHit& hit, AS_Bullet* bullet) {
 
 LS_REGISTER(DamageProbe)
 void DamageProbe::Reflect(TypeBuilder<DamageProbe>& t) {
-    t.method<&DamageProbe::ApplyDamage>("ApplyDamage");
+    t.LS_METHOD(ApplyDamage);
 }
 void DamageProbe::ApplyDamage(int damage) {
     Journal::Add("ApplyDamage " + name() + " " + std::to_string(damage), 0.0f);

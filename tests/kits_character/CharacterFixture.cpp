@@ -13,7 +13,7 @@ using namespace engine;
 
 LS_REGISTER(DamageProbe)
 void DamageProbe::Reflect(TypeBuilder<DamageProbe>& t) {
-    t.method<&DamageProbe::ApplyDamage>("ApplyDamage");
+    t.LS_METHOD(ApplyDamage);
 }
 
 namespace {

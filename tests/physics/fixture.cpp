@@ -12,7 +12,7 @@ void Eater::Reflect(engine::TypeBuilder<Eater>&) {}
 
 LS_REGISTER(DamageTaker)
 void DamageTaker::Reflect(engine::TypeBuilder<DamageTaker>& t) {
-    t.method<&DamageTaker::Damage>("Damage");
+    t.LS_METHOD(Damage);
 }
 
 }  // namespace phystest

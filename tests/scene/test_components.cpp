@@ -28,7 +28,7 @@ void TestMover::Reflect(engine::TypeBuilder<TestMover>& t) {
         .LS_FIELD(list)
         .LS_FIELD(waypoints)
         .LS_FIELD(onHit)
-        .method<&TestMover::Hit>("Hit");
+        .LS_METHOD(Hit);
 }
 
 LS_REGISTER(TestRecorder)

@@ -26,7 +26,7 @@ public:
 };
 LS_REGISTER(OptionsMenu)
 void OptionsMenu::Reflect(TypeBuilder<OptionsMenu>& t) {
-    t.method<&OptionsMenu::SetVolume>("SetVolume").method<&OptionsMenu::SetMusic>("SetMusic");
+    t.LS_METHOD(SetVolume).LS_METHOD(SetMusic);
 }
 
 namespace {

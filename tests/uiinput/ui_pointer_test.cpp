@@ -16,7 +16,7 @@ public:
     void Clicked(std::string arg) { calls.push_back(arg); }
 };
 LS_REGISTER(ClickLog)
-void ClickLog::Reflect(TypeBuilder<ClickLog>& t) { t.method<&ClickLog::Clicked>("Clicked"); }
+void ClickLog::Reflect(TypeBuilder<ClickLog>& t) { t.LS_METHOD(Clicked); }
 
 class IgnoreRaycast : public MonoBehaviour, public IRaycastFilter {
     LS_OBJECT(IgnoreRaycast, MonoBehaviour)

@@ -30,10 +30,10 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
         .LS_FIELD(spatialBlend)
         .LS_FIELD(ignoreListenerPause)
         .LS_FIELD(group)
-        .method<&AudioSource::Play>("Play")
-        .method<&AudioSource::Stop>("Stop")
-        .method<&AudioSource::Pause>("Pause")
-        .method<&AudioSource::UnPause>("UnPause");
+        .LS_METHOD(Play)
+        .LS_METHOD(Stop)
+        .LS_METHOD(Pause)
+        .LS_METHOD(UnPause);
 }
 
 namespace {

@@ -26,14 +26,14 @@ void ScriptProbe::Reflect(TypeBuilder<ScriptProbe>& t) {
         .LS_FIELD(controlPresses)
         .LS_FIELD(controlHeld)
         .LS_FIELD(axisValue)
-        .method<&ScriptProbe::Note>("Note")
-        .method<&ScriptProbe::Value>("Value")
-        .method<&ScriptProbe::Flag>("Flag")
-        .method<&ScriptProbe::Show>("Show")
-        .method<&ScriptProbe::Hide>("Hide")
-        .method<&ScriptProbe::LoadScene>("LoadScene")
-        .method<&ScriptProbe::Report>("Report")
-        .method<&ScriptProbe::Quit>("Quit");
+        .LS_METHOD(Note)
+        .LS_METHOD(Value)
+        .LS_METHOD(Flag)
+        .LS_METHOD(Show)
+        .LS_METHOD(Hide)
+        .LS_METHOD(LoadScene)
+        .LS_METHOD(Report)
+        .LS_METHOD(Quit);
 }
 
 void ScriptProbe::Saw(const std::string& what) {

@@ -8,7 +8,7 @@ namespace engine {
 
 LS_REGISTER(NavigationSettings)
 void NavigationSettings::Reflect(TypeBuilder<NavigationSettings>& t) {
-    t.LS_FIELD(planner).method<&NavigationSettings::Apply>("Apply");
+    t.LS_FIELD(planner).LS_METHOD(Apply);
 }
 
 void NavigationSettings::Apply() {

@@ -3,11 +3,12 @@
 //
 //     LS_REGISTER(Gun)
 //     void Gun::Reflect(engine::TypeBuilder<Gun>& t) {
-//         t.LS_FIELD(zoomLevel).field<&Gun::ammo_>("ammo").method<&Gun::Shoot>("Shoot");
+//         t.LS_FIELD(zoomLevel).field<&Gun::ammo_>("ammo").LS_METHOD(Shoot);
 //     }
 //
 // LS_FIELD(x) registers member x under its own name; a field stored under another name is
-// written out with `field`. The base is the one the class declares in LS_OBJECT.
+// written out with `field`. LS_METHOD(f) does the same for a named method (`method` for another
+// name). The base is the one the class declares in LS_OBJECT.
 #include <type_traits>
 
 #include "engine/core/Component.h"
@@ -76,6 +77,7 @@ const TypeInfo& BuildType(const char* name) {
 }  // namespace engine::detail
 
 #define LS_FIELD(member) field<&Self::member>(#member)
+#define LS_METHOD(member) method<&Self::member>(#member)
 
 #define LS_REGISTER(T)                                                                    \
     const ::engine::TypeInfo& T::StaticType() {                                           \

@@ -28,9 +28,9 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .LS_FIELD(drag)
         .LS_FIELD(maxParticles)
         .LS_FIELD(simulateInWorldSpace)
-        .method<&ParticleSystem::Play>("Play")
-        .method<&ParticleSystem::Stop>("Stop")
-        .method<&ParticleSystem::Clear>("Clear");
+        .LS_METHOD(Play)
+        .LS_METHOD(Stop)
+        .LS_METHOD(Clear);
 }
 
 ParticleSystem::ParticleSystem() {

@@ -16,7 +16,7 @@ void SceneLighting::Reflect(TypeBuilder<SceneLighting>& t) {
         .LS_FIELD(skyColor)
         .LS_FIELD(horizonColor)
         .LS_FIELD(groundColor)
-        .method<&SceneLighting::Apply>("Apply");
+        .LS_METHOD(Apply);
 }
 
 void SceneLighting::Apply() {

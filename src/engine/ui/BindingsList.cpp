@@ -36,10 +36,10 @@ void BindingsList::Reflect(TypeBuilder<BindingsList>& t) {
     t.LS_FIELD(rows)
         .LS_FIELD(pageText)
         .LS_FIELD(prompt)
-        .method<&BindingsList::Press>("Press")
-        .method<&BindingsList::NextPage>("NextPage")
-        .method<&BindingsList::PreviousPage>("PreviousPage")
-        .method<&BindingsList::ResetBindings>("ResetBindings");
+        .LS_METHOD(Press)
+        .LS_METHOD(NextPage)
+        .LS_METHOD(PreviousPage)
+        .LS_METHOD(ResetBindings);
 }
 
 std::vector<std::size_t> BindingsList::Listed() {

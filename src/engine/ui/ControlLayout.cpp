@@ -41,7 +41,7 @@ LS_REGISTER(ControlLayout)
 void ControlLayout::Reflect(TypeBuilder<ControlLayout>& t) {
     t.LS_FIELD(layout)
         .LS_FIELD(standIns)
-        .method<&ControlLayout::Apply>("Apply");
+        .LS_METHOD(Apply);
 }
 
 ControlLayout::ControlLayout() { Live().push_back(this); }

@@ -24,9 +24,9 @@ void ControlLayoutEditor::Reflect(TypeBuilder<ControlLayoutEditor>& t) {
         .LS_FIELD(opacitySlider)
         .LS_FIELD(sizeText)
         .LS_FIELD(opacityText)
-        .method<&ControlLayoutEditor::SizeChanged>("SizeChanged")
-        .method<&ControlLayoutEditor::OpacityChanged>("OpacityChanged")
-        .method<&ControlLayoutEditor::ResetLayout>("ResetLayout");
+        .LS_METHOD(SizeChanged)
+        .LS_METHOD(OpacityChanged)
+        .LS_METHOD(ResetLayout);
 }
 
 void ControlLayoutEditor::OnEnable() { Show(); }

@@ -83,7 +83,7 @@ void Selectable::OnPointerDown(PointerEventData&) { pointerDown_ = true; }
 void Selectable::OnPointerUp(PointerEventData&) { pointerDown_ = false; }
 
 LS_REGISTER(Button)
-void Button::Reflect(TypeBuilder<Button>& t) { t.LS_FIELD(onClick).method<&Button::Press>("Press"); }
+void Button::Reflect(TypeBuilder<Button>& t) { t.LS_FIELD(onClick).LS_METHOD(Press); }
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

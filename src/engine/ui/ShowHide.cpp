@@ -7,9 +7,9 @@ namespace engine {
 LS_REGISTER(ShowHide)
 void ShowHide::Reflect(TypeBuilder<ShowHide>& t) {
     t.LS_FIELD(target)
-        .method<&ShowHide::Show>("Show")
-        .method<&ShowHide::Hide>("Hide")
-        .method<&ShowHide::Toggle>("Toggle");
+        .LS_METHOD(Show)
+        .LS_METHOD(Hide)
+        .LS_METHOD(Toggle);
 }
 
 GameObject* ShowHide::Target() { return target ? target.get() : gameObject; }

@@ -17,8 +17,8 @@ void AS_ActionCamera::Reflect(TypeBuilder<AS_ActionCamera>& t) {
         .LS_FIELD(OrbitHeight)
         .LS_FIELD(OrbitSpeed)
         .LS_FIELD(ViewCamera)
-        .method<&AS_ActionCamera::Activate>("Activate")
-        .method<&AS_ActionCamera::Deactivate>("Deactivate");
+        .LS_METHOD(Activate)
+        .LS_METHOD(Deactivate);
 }
 
 Camera* AS_ActionCamera::View() {

@@ -15,7 +15,7 @@ void AS_ActionPreset::Reflect(TypeBuilder<AS_ActionPreset>& t) {
         .LS_FIELD(DetectorType)
         .LS_FIELD(FollowEveryShot)
         .LS_FIELD(HitViewTime)
-        .method<&AS_ActionPreset::Initialize>("Initialize");
+        .LS_METHOD(Initialize);
 }
 
 void AS_ActionPreset::Initialize() {

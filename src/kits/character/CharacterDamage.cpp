@@ -18,7 +18,7 @@ void CharacterDamage::Reflect(TypeBuilder<CharacterDamage>& t) {
         .LS_FIELD(fallTime)
         .LS_FIELD(lieHeight)
         .LS_FIELD(corpseTime)
-        .method<&CharacterDamage::ApplyDamage>("ApplyDamage");
+        .LS_METHOD(ApplyDamage);
 }
 
 void CharacterDamage::ApplyDamage(float damage) {

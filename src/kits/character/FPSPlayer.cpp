@@ -30,8 +30,8 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
         .LS_FIELD(leanDistance)
         .LS_FIELD(leanAngle)
         .LS_FIELD(leanSpeed)
-        .method<&FPSPlayer::ApplyDamage>("ApplyDamage")
-        .method<&FPSPlayer::Die>("Die");
+        .LS_METHOD(ApplyDamage)
+        .LS_METHOD(Die);
 }
 
 namespace {

@@ -36,7 +36,7 @@ void WeaponBehavior::Reflect(TypeBuilder<WeaponBehavior>& t) {
         .LS_FIELD(throwSpeed)
         .LS_FIELD(fuseTime)
         .LS_FIELD(blastRadius)
-        .method<&WeaponBehavior::Reload>("Reload");
+        .LS_METHOD(Reload);
 }
 
 LS_REGISTER(Grenade)

@@ -15,8 +15,8 @@ void WaypointMover::Reflect(TypeBuilder<WaypointMover>& t) {
         .LS_FIELD(currentIndex)
         .LS_FIELD(isStopped)
         .LS_FIELD(finished)
-        .method<&WaypointMover::Stop>("Stop")
-        .method<&WaypointMover::Resume>("Resume");
+        .LS_METHOD(Stop)
+        .LS_METHOD(Resume);
 }
 
 void WaypointMover::Advance() {

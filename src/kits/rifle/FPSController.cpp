@@ -38,7 +38,7 @@ void FPSController::Reflect(TypeBuilder<FPSController>& t) {
         .LS_FIELD(velocity)
         .LS_FIELD(rotationDif)
         .LS_FIELD(direction)
-        .method<&FPSController::HideGun>("HideGun");
+        .LS_METHOD(HideGun);
 }
 
 namespace {

@@ -15,7 +15,7 @@ void GunHanddle::Reflect(TypeBuilder<GunHanddle>& t) {
         .LS_FIELD(GunIndex)
         .LS_FIELD(NormalCamera)
         .LS_FIELD(offsetStep)
-        .method<&GunHanddle::SwitchGun>("SwitchGun");
+        .LS_METHOD(SwitchGun);
 }
 
 KitRifle* GunHanddle::RifleAt(int index) const {

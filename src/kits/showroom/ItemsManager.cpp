@@ -7,7 +7,7 @@ using namespace engine;
 
 LS_REGISTER(ItemsManager)
 void ItemsManager::Reflect(TypeBuilder<ItemsManager>& t) {
-    t.LS_FIELD(ItemMesh).method<&ItemsManager::DestroyItem>("DestroyItem");
+    t.LS_FIELD(ItemMesh).LS_METHOD(DestroyItem);
 }
 
 void ItemsManager::Awake() {
