@@ -11,6 +11,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
@@ -34,15 +35,13 @@ public:
 class AnimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
+        engine::ResetEngineState();
         engine::Assets::SetRoot(std::string(LONGSHOT_TEST_DIR) + "/anim/fixtures");
         engine::Log::ClearRing();
         engine::Time::fixedDeltaTime = 1000.0f;  // no physics steps needed here
     }
     void TearDown() override {
-        engine::World::Reset();
-        engine::Time::timeScale = 1.0f;
-        engine::Time::fixedDeltaTime = 0.02f;
+        engine::ResetEngineState();
         engine::Assets::SetRoot("");
     }
 

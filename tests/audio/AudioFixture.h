@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
@@ -55,15 +56,10 @@ public:
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::AudioListener::pause = false;
-        engine::AudioListener::volume = 1.0f;
-        engine::AudioSource::SetGroupVolume(engine::AudioGroup::Music, 1.0f);
-        engine::AudioSource::SetGroupVolume(engine::AudioGroup::Effects, 1.0f);
+        engine::ResetEngineState();
         savedRoot = engine::Assets::Root();
         engine::Assets::SetRoot(assets.path);
         std::filesystem::create_directories(assets.File("audio"));
-        engine::AudioClip::ClearCache();
         engine::Log::ClearRing();
         auto b = std::make_unique<RecordingBackend>();
         backend = b.get();
@@ -71,15 +67,9 @@ protected:
         backend->calls.clear();
     }
     void TearDown() override {
-        engine::World::Reset();
+        engine::ResetEngineState();
         engine::AudioSystem::SetBackend(nullptr);
         engine::Assets::SetRoot(savedRoot);
-        engine::AudioClip::ClearCache();
-        engine::AudioListener::pause = false;
-        engine::AudioListener::volume = 1.0f;
-        engine::AudioSource::SetGroupVolume(engine::AudioGroup::Music, 1.0f);
-        engine::AudioSource::SetGroupVolume(engine::AudioGroup::Effects, 1.0f);
-        engine::Time::timeScale = 1.0f;
     }
 
     static void Frame(double seconds) { engine::World::Get().Frame(seconds); }

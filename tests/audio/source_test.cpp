@@ -197,7 +197,6 @@ TEST_F(AudioTest, EachGroupHasItsOwnVolumeAndAChangeReachesPlayingVoices) {
     Frame(0.1);
     shot->PlayOneShot(Clip("click", 1.0f), 0.5f);
     Frame(0.1);
-    AudioSource::SetGroupVolume(AudioGroup::Effects, 1.0f);
     EXPECT_EQ(backend->calls, (Calls{"play 1 theme vol=0.5 at=0", "play 2 shot vol=1 at=0", "volume 1 0.25",
                                      "volume 1 0.5", "volume 2 0", "stop 2", "play 3 click vol=0.25 at=0"}));
 }

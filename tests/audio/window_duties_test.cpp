@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "audio/AudioFixture.h"
+#include "engine/loop/EngineState.h"
 #include "engine/platform/Screen.h"
 
 using namespace engine;
@@ -56,29 +57,13 @@ TEST_F(AudioTest, BackgroundWindowHoldsTheDeviceNotTheGame) {
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = {Screen::width, Screen::height, Screen::fullScreen, Screen::configured};
-        Screen::SetDisplay({});
+        ResetEngineState();
         Log::ClearRing();
     }
-    void TearDown() override {
-        Screen::width = saved.width;
-        Screen::height = saved.height;
-        Screen::fullScreen = saved.fullScreen;
-        Screen::configured = saved.configured;
-        Screen::SetDisplay({});
-    }
-    struct {
-        int width, height;
-        bool fullScreen;
-        Resolution configured;
-    } saved;
+    void TearDown() override { ResetEngineState(); }
 };
 
 TEST_F(ScreenTest, WithoutAWindowTheSwitchOnlyChangesTheValues) {
-    Screen::configured = Resolution{1280, 720, 60};
-    Screen::width = 1280;
-    Screen::height = 720;
-
     // What the full-screen key does: to the display's resolution and back to 1280x720.
     const Resolution desk = Screen::currentResolution();
     EXPECT_EQ(desk.width, 1280);

@@ -124,6 +124,8 @@ std::vector<Value> Values() {
          }},
         {"Physics::queriesHitTriggers", [] { Physics::queriesHitTriggers = false; },
          [] { return Physics::queriesHitTriggers; }},
+        {"Physics gravity", [] { Physics::SetGravity({0.0f, -1.6f, 0.0f}); },
+         [] { return Physics::gravity() == Vector3(0.0f, -9.81f, 0.0f); }},
         {"NavMeshAgent::planner", [] { NavMeshAgent::planner = NavMeshAgent::Planner::Grid; },
          [] { return NavMeshAgent::planner == NavMeshAgent::Planner::NavMesh; }},
         {"Screen", [] { Screen::width = 640; Screen::height = 480; Screen::fullScreen = true; },

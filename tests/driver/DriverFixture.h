@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/driver/Executor.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
@@ -16,16 +17,14 @@
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
+        engine::ResetEngineState();
         engine::PlayerPrefs::Close();
         engine::Log::ClearRing();
         engine::services::AnalyticsJournal::Clear();
-        engine::Platform::ClearQuitRequest();
     }
     void TearDown() override {
-        engine::World::Reset();
+        engine::ResetEngineState();
         engine::PlayerPrefs::Close();
-        engine::Platform::ClearQuitRequest();
     }
 
     engine::driver::Host MakeHost() {

@@ -9,6 +9,7 @@
 
 #include "../platform/TempDir.h"
 #include "app/App.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -17,12 +18,12 @@
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
+        engine::ResetEngineState();
         engine::PlayerPrefs::Close();
         engine::services::AnalyticsJournal::Clear();
     }
     void TearDown() override {
-        engine::World::Reset();
+        engine::ResetEngineState();
         engine::PlayerPrefs::Close();
         engine::Platform::SetDataDir("");
     }

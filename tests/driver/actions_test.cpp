@@ -79,11 +79,6 @@ protected:
         clicks = 0;
         values.clear();
         flags.clear();
-        Screen::width = 1280;
-        Screen::height = 720;
-        Input::Reset();
-        TouchControls::Reset();
-        EventSystem::Reset();
         Input::InstallSystem();
         EventSystem::InstallSystem();
         SetAimHandler({});
@@ -111,9 +106,6 @@ protected:
         log = (new GameObject("Log"))->AddComponent<InputLog>();
     }
     void TearDown() override {
-        Input::Reset();
-        TouchControls::Reset();
-        EventSystem::Reset();
         SetAimHandler({});
         DriverTest::TearDown();
     }

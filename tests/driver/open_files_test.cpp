@@ -4,7 +4,7 @@
 
 #include "../platform/TempDir.h"
 #include "app/App.h"
-#include "engine/loop/World.h"
+#include "engine/loop/EngineState.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Analytics.h"
@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 TEST(OpenFiles, AHeadlessRunKeepsEveryFileFromProgramsItStarts) {
-    World::Reset();
+    ResetEngineState();
     PlayerPrefs::Close();
     TempDir dir;
     const std::set<int> before = openfiles::Open();
@@ -34,7 +34,7 @@ TEST(OpenFiles, AHeadlessRunKeepsEveryFileFromProgramsItStarts) {
         EXPECT_TRUE(inherited.empty()) << ::testing::PrintToString(inherited);
         program.Shutdown();
     }
-    World::Reset();
+    ResetEngineState();
     Platform::SetDataDir("");
 }
 

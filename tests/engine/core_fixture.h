@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
@@ -79,12 +80,12 @@ struct SystemProbe : engine::EngineSystem {
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
+        engine::ResetEngineState();
         engine::Log::ClearRing();
         CallLog::lines.clear();
     }
     void TearDown() override {
-        engine::World::Reset();
+        engine::ResetEngineState();
         CallLog::lines.clear();
     }
 

@@ -105,10 +105,8 @@ TEST_F(SystemOrderTest, SystemsAddedOrRemovedDuringAHookKeepTheOrderForTheRest) 
 // The engine's own systems in their slots: a service callback that comes due in a frame
 // already sees that frame's key edges, whichever system registered first.
 TEST_F(SystemOrderTest, AServiceCallbackSeesTheKeyEdgesOfItsFrame) {
-    ServiceLoop::Reset();
     ServiceLoop::Install();
     Input::InstallSystem();
-    Input::Reset();
     std::vector<bool> seen;
     ServiceLoop::Post(0.0, [&seen] { seen.push_back(Input::GetKeyDown(KeyCode::Space)); });
     Input::SetKey(KeyCode::Space, true);
@@ -116,8 +114,6 @@ TEST_F(SystemOrderTest, AServiceCallbackSeesTheKeyEdgesOfItsFrame) {
     ServiceLoop::Post(0.0, [&seen] { seen.push_back(Input::GetKeyDown(KeyCode::Space)); });
     World::Get().Frame(1.0 / 60);  // held, no longer pressed this frame
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
-    Input::Reset();
-    ServiceLoop::Reset();
 }
 
 }  // namespace

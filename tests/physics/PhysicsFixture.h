@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/physics/CharacterController.h"
@@ -61,17 +62,11 @@ public:
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::Physics::queriesHitTriggers = true;
-        engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
+        engine::ResetEngineState();
         ContactLog::lines.clear();
         ContactLog::lastCollisions.clear();
     }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::Physics::queriesHitTriggers = true;
-        engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-    }
+    void TearDown() override { engine::ResetEngineState(); }
 
     // Frames of one physics step (0.02 s) each, unless the test changes the step.
     static void Frames(int n, double seconds = 0.02) {

@@ -41,10 +41,6 @@ protected:
         }
         return false;
     }
-    void TearDown() override {
-        PhysicsTest::TearDown();
-        NavMeshAgent::planner = NavMeshAgent::Planner::NavMesh;
-    }
     GameObject* walker_ = nullptr;
     NavMeshAgent* agent_ = nullptr;
 };
@@ -257,7 +253,6 @@ TEST_F(PhysicsTest, GridAgentsShareProbesOnlyWithTheirOwnBody) {
     ASSERT_TRUE(high->SetDestination({-8, 3, -10}));
     EXPECT_GE(high->pathCorners().size(), 3u) << "round the post on the deck";
     for (const Vector3& c : high->pathCorners()) EXPECT_NEAR(c.y, 3.0f, 0.01f);
-    NavMeshAgent::planner = NavMeshAgent::Planner::NavMesh;
 }
 
 // Agents on the mesh keep out of each other's bodies.
@@ -265,7 +260,6 @@ class Crowd : public PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        NavMeshAgent::planner = NavMeshAgent::Planner::NavMesh;
         Floor(30.0f);
     }
     NavMeshAgent* Walker(Vector3 at) {

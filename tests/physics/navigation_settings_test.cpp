@@ -13,11 +13,6 @@ using Planner = NavMeshAgent::Planner;
 
 class PlannerChoice : public PhysicsTest {
 protected:
-    void TearDown() override {
-        PhysicsTest::TearDown();
-        NavigationSettings::fixed = false;
-        NavMeshAgent::planner = Planner::NavMesh;
-    }
     // An object holding the settings, switched on once the field is set (as a scene goes live).
     static NavigationSettings* Settings(const std::string& planner) {
         GameObject* go = Object("Navigation");

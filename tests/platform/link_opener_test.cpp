@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "TempDir.h"
+#include "engine/loop/EngineState.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -64,14 +65,14 @@ protected:
         ::setenv("PATH", (dir.path + ":" + oldPath).c_str(), 1);
         ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
         Platform::SetExternalLinksEnabled(true);
-        Platform::ClearOpenedLinks();
+        ResetEngineState();
     }
     void TearDown() override {
         WaitForDescendants();
         ::prctl(PR_SET_CHILD_SUBREAPER, 0);
         ::setenv("PATH", oldPath.c_str(), 1);
         Platform::SetExternalLinksEnabled(false);
-        Platform::ClearOpenedLinks();
+        ResetEngineState();
         Log::CloseFile();
     }
     static void WaitForDescendants() {

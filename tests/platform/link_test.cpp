@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/loop/EngineState.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -11,10 +12,10 @@ class OpenURLTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::SetExternalLinksEnabled(false);  // never start a browser from the tests
-        Platform::ClearOpenedLinks();
+        ResetEngineState();
         Log::ClearRing();
     }
-    void TearDown() override { Platform::ClearOpenedLinks(); }
+    void TearDown() override { ResetEngineState(); }
 };
 
 TEST_F(OpenURLTest, AcceptsPlainHttpsLinks) {

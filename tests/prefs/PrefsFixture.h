@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/EngineState.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Notice.h"
@@ -65,9 +66,9 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fault_vfs::Clear();
+        engine::ResetEngineState();
         engine::PlayerPrefs::Close();
         engine::Log::ClearRing();
-        engine::Notice::Clear();
         std::string pattern = (std::filesystem::temp_directory_path() / "longshot-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
@@ -78,7 +79,7 @@ protected:
         fault_vfs::Clear();
         engine::Files::SetFaultHook({});
         engine::PlayerPrefs::Close();
-        engine::Notice::Clear();
+        engine::ResetEngineState();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

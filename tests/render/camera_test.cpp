@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -16,11 +17,9 @@ namespace {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Screen::width = 1280;
-        Screen::height = 720;
+        ResetEngineState();
     }
-    void TearDown() override { World::Reset(); }
+    void TearDown() override { ResetEngineState(); }
     Camera* MakeCamera(const char* name, Vector3 pos = {}, Quaternion rot = {}) {
         auto* go = new GameObject(name);
         go->transform()->SetPosition(pos);

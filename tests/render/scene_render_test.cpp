@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
@@ -60,17 +61,14 @@ namespace {
 class HeadlessRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Screen::width = 1280;
-        Screen::height = 720;
+        ResetEngineState();
         Renderer::Install();
         auto* camGo = new GameObject("Main Camera");
         camGo->tag = "MainCamera";
         cam = camGo->AddComponent<Camera>();
     }
     void TearDown() override {
-        World::Reset();
+        ResetEngineState();
         Renderer::Uninstall();
     }
     GameObject* Primitive(const char* name, const char* mesh, Vector3 pos) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/EngineState.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Font.h"
@@ -89,9 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Image, FillShapes, ::testing::ValuesIn(kFills),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GuiPlacement, TopLeftOriginRotationAboutAPivotAndFrameReset) {
-    Screen::width = 1280;
-    Screen::height = 720;
-    GUI::ResetState();
+    ResetEngineState();
     auto corners = GUI::ScreenCorners({100, 50, 20, 10});
     EXPECT_FLOAT_EQ(corners[0].x, 100);  // top-left of the rect, 50 px below the top
     EXPECT_FLOAT_EQ(corners[0].y, 670);
@@ -115,7 +114,7 @@ TEST(GuiPlacement, TopLeftOriginRotationAboutAPivotAndFrameReset) {
 }
 
 TEST(GuiPlacement, DrawingOutsideADrawnFrameDoesNothing) {
-    GUI::ResetState();
+    ResetEngineState();
     // No window: no picture is even looked up, so nothing is logged as missing either.
     GUI::DrawTexture({0, 0, 10, 10}, "no/such/picture");
     EXPECT_FALSE(uidraw::FrameOpen());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Event.h"
@@ -82,8 +83,7 @@ public:
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SceneManager::Reset();
-        engine::World::Reset();
+        engine::ResetEngineState();
         engine::SceneManager::Install();
         engine::Assets::SetRoot(dir.path);
         engine::Log::ClearRing();
@@ -91,8 +91,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::SceneManager::Reset();
-        engine::World::Reset();
+        engine::ResetEngineState();
         engine::Assets::SetRoot("");
     }
 

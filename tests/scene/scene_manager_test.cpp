@@ -359,8 +359,7 @@ TEST_F(SceneManagerTest, AWorldResetDropsABackgroundLoad) {
 
 // Every scene the game ships loads without an error line.
 TEST(ShippedScenes, EveryBuildListSceneLoadsCleanly) {
-    engine::SceneManager::Reset();
-    engine::World::Reset();
+    engine::ResetEngineState();
     engine::Assets::SetRoot("");
     engine::SceneManager::Install();
     const int count = engine::SceneManager::sceneCountInBuildSettings();
@@ -376,8 +375,7 @@ TEST(ShippedScenes, EveryBuildListSceneLoadsCleanly) {
         for (int f = 0; f < 30; ++f) engine::World::Get().Frame(1.0 / 60.0);
         EXPECT_EQ(engine::Log::ErrorCount(), 0u);
     }
-    engine::SceneManager::Reset();
-    engine::World::Reset();
+    engine::ResetEngineState();
 }
 
 }  // namespace

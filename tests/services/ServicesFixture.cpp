@@ -1,42 +1,27 @@
 #include "ServicesFixture.h"
 
-#include "engine/loop/Time.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/services/AdOverlay.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/FirstAdNetwork.h"
 #include "engine/services/RemoteSettings.h"
-#include "engine/services/SecondAdNetwork.h"
-#include "engine/services/ServiceLoop.h"
 #include "engine/services/ServiceSettings.h"
-#include "engine/services/Services.h"
 
 namespace servicetest {
 
 using namespace engine;
 using namespace engine::services;
 
-namespace {
-void Forget() {
-    ResetAll();
-    Time::timeScale = 1.0f;
-}
-}  // namespace
-
 void ServicesTest::SetUp() {
     ASSERT_FALSE(dir.path.empty());
-    World::Reset();
+    ResetEngineState();
     Platform::SetDataDir(dir.path);
     Log::ClearRing();
-    Forget();
     ServiceSettings::UseBuiltIn();
 }
 
 void ServicesTest::TearDown() {
-    Forget();
-    World::Reset();
+    ResetEngineState();
     Platform::SetDataDir("");
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
@@ -69,25 +70,12 @@ inline void Frame(double seconds = 1.0 / 60.0) { engine::World::Get().Frame(seco
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::Input::Reset();
-        engine::TouchControls::Reset();
-        engine::EventSystem::Reset();
-        engine::EventSystem::readDeviceInput = false;
-        engine::Cursor::lockState = engine::CursorLockMode::None;
-        engine::Screen::width = 1280;
-        engine::Screen::height = 720;
+        engine::ResetEngineState();
+        engine::EventSystem::readDeviceInput = false;  // tests feed the pointer themselves
         engine::Log::ClearRing();
         canvas = uitest::MakeCanvas("Canvas", 0);
     }
-    void TearDown() override {
-        engine::World::Reset();
-        engine::EventSystem::Reset();
-        engine::EventSystem::readDeviceInput = true;
-        engine::Input::Reset();
-        engine::TouchControls::Reset();
-        engine::Cursor::lockState = engine::CursorLockMode::None;
-    }
+    void TearDown() override { engine::ResetEngineState(); }
 
     engine::GameObject* canvas = nullptr;
 };

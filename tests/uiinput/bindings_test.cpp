@@ -99,11 +99,9 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         Assets::SetRoot("");
-        Gamepads::Reset();
         ASSERT_TRUE(Bindings::Load()) << "the shipped bindings file loads cleanly";
     }
     void TearDown() override {
-        Gamepads::Reset();
         Bindings::Use({});
         UiTest::TearDown();
     }

@@ -65,13 +65,11 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         Assets::SetRoot("");
-        Gamepads::Reset();
         Bindings::SetUserFile(user);
         ASSERT_TRUE(Bindings::Load());
     }
     void TearDown() override {
         Bindings::SetUserFile("");
-        Gamepads::Reset();
         Bindings::Use({});
         UiTest::TearDown();
     }

@@ -21,11 +21,6 @@ protected:
         lock->panels = {Ref<GameObject>(panel), Ref<GameObject>()};  // a gone panel counts for nothing
         Frame();
     }
-    void TearDown() override {
-        Cursor::lockState = CursorLockMode::None;
-        Cursor::visible = true;
-        UiTest::TearDown();
-    }
     // A key or the left button down for one frame, then up.
     static void Tap(KeyCode key) {
         Input::SetKey(key, true);

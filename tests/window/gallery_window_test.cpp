@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "demo/GalleryRadar.h"
 #include "engine/core/GameObject.h"
+#include "engine/loop/EngineState.h"
 #include "engine/loop/World.h"
 #include "engine/platform/AppFocus.h"
 #include "engine/platform/AppLifecycle.h"
@@ -68,18 +69,12 @@ Counts Count(const Png::Image& img, const engine::Rect& r) {
 class GalleryLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        SceneManager::Reset();
+        ResetEngineState();
         SceneManager::Install();
-        Screen::width = 1280;
-        Screen::height = 720;
         Log::ClearRing();
         ASSERT_TRUE(SceneManager::LoadSceneNow("Gallery"));
     }
-    void TearDown() override {
-        SceneManager::Reset();
-        World::Reset();
-    }
+    void TearDown() override { ResetEngineState(); }
 };
 
 // Headless too: the file loads with every reference found, and a few seconds of play (the
@@ -300,9 +295,7 @@ const BlipCase kBlips[] = {
 };
 
 TEST(GalleryRadarScope, ContactsShowAroundTheHeading) {
-    World::Reset();
-    Screen::width = 1280;
-    Screen::height = 720;
+    ResetEngineState();
     auto* eye = new GameObject("Eye");
     eye->transform()->SetPosition({3, 1.7f, -2});
     auto* radar = (new GameObject("Radar"))->AddComponent<demo::GalleryRadar>();
@@ -322,7 +315,7 @@ TEST(GalleryRadarScope, ContactsShowAroundTheHeading) {
         EXPECT_NEAR(p.x - scope.center().x, c.offset.x, 0.01f);
         EXPECT_NEAR(p.y - scope.center().y, c.offset.y, 0.01f);
     }
-    World::Reset();
+    ResetEngineState();
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ void ResetEngineState() {
     AudioSource::SetGroupVolume(AudioGroup::Music, 1.0f);
 
     Physics::queriesHitTriggers = true;
+    Physics::SetGravity({0.0f, -9.81f, 0.0f});
     NavMeshAgent::planner = NavMeshAgent::Planner::NavMesh;
     NavigationSettings::fixed = false;
 
