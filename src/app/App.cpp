@@ -212,6 +212,7 @@ void App::InstallEngine() {
     Bindings::SetUserFile(Platform::DataPath(Bindings::kUserFile));
     OpenDevices();  // the bindings files, and in a window the controllers plugged in
     Input::InstallSystem();
+    Input::SetTouchOnly(options_.touchOnly);
     EventSystem::InstallSystem();
     Renderer::Install();
     UiDrawer::Install();
@@ -332,6 +333,7 @@ void App::Shutdown() {
     Renderer::Uninstall();
     CloseDevices();
     Window::Close();
+    Input::SetTouchOnly(false);
     // Everything else the run changed, so a later start in this process begins fresh.
     GameState::ResetAll();
     if (!options_.assets.empty()) Assets::SetRoot("");

@@ -33,6 +33,7 @@ std::string Usage() {
            "  --width W --height H  window size (default 1280x720)\n"
            "  --fullscreen          full-screen window\n"
            "  --gles                draw with OpenGL ES 3.0 (as on a phone) instead of OpenGL 3.3 core\n"
+           "  --touch-only          keyboard and mouse input off: touches alone, as on a phone\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -114,9 +115,13 @@ constexpr NumberOption kNumberOptions[] = {
 // Reads the option the reader stands on into `o`; returns the problem, if any.
 std::string ReadOption(ArgReader& r, Options& o) {
     const std::string& name = r.name();
-    if (name == "--headless" || name == "--fullscreen" || name == "--gles") {
+    if (name == "--headless" || name == "--fullscreen" || name == "--gles" || name == "--touch-only") {
         std::string problem = r.NoValue();
-        if (problem.empty()) (name == "--headless" ? o.headless : name == "--gles" ? o.gles : o.fullscreen) = true;
+        if (problem.empty())
+            (name == "--headless"     ? o.headless
+             : name == "--gles"       ? o.gles
+             : name == "--touch-only" ? o.touchOnly
+                                      : o.fullscreen) = true;
         return problem;
     }
     if (name == "--scene" || name == "--script" || name == "--data-dir" || name == "--assets") {

@@ -24,6 +24,7 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     bool gles = false;         // draw on an OpenGL ES 3.0 context, as a phone would
+    bool touchOnly = false;    // keyboard and mouse feed nothing: touches alone, as on a phone
 };
 
 enum class Action { Run, Help, Version, Error };

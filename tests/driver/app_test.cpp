@@ -71,6 +71,8 @@ const LineCase kLines[] = {
     {{"--gles", "--scene", "Gallery"}, app::Action::Run, ""},
     {{"--gles=1"}, app::Action::Error, "option --gles takes no value"},
     {{"--headless", "--gles"}, app::Action::Error, "--gles is for the window; --headless draws nothing"},
+    {{"--headless", "--touch-only", "--scene", "GamePlay"}, app::Action::Run, ""},
+    {{"--touch-only=yes"}, app::Action::Error, "option --touch-only takes no value"},
 };
 
 TEST(CommandLine, TableOfArguments) {
@@ -100,6 +102,8 @@ TEST(CommandLine, ValuesReachTheOptions) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_FALSE(o.gles);
     EXPECT_TRUE(app::ParseCommandLine({"--gles"}).options.gles);
+    EXPECT_FALSE(o.touchOnly);
+    EXPECT_TRUE(app::ParseCommandLine({"--touch-only"}).options.touchOnly);
     EXPECT_EQ(o.mission, 3);
     EXPECT_EQ(o.level, 7);
     EXPECT_FALSE(app::ParseCommandLine({}).options.seed.has_value());

@@ -473,4 +473,116 @@ TEST_F(BindingsTest, ABrokenFileInTheAssetsIsLoggedAndItsGoodBindingsWork) {
     Assets::SetRoot("");
 }
 
+// --- touch only: keyboard and mouse off, fingers as ever ---
+
+SDL_Event Finger(SDL_EventType type, int finger, Vector2 screen) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    // 0..1 of the window from the top-left, as SDL reports fingers.
+    e.tfinger.x = screen.x / float(Screen::width);
+    e.tfinger.y = 1.0f - screen.y / float(Screen::height);
+    return e;
+}
+
+bool KeyboardOrMouse(const std::vector<SDL_Event>& events) {
+    for (const SDL_Event& e : events)
+        if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP && e.type != SDL_MOUSEBUTTONDOWN &&
+            e.type != SDL_MOUSEBUTTONUP && e.type != SDL_MOUSEMOTION && e.type != SDL_MOUSEWHEEL)
+            return false;
+    return true;
+}
+
+class TouchOnlyTest : public BindingsTest {
+protected:
+    void TearDown() override {
+        Input::SetTouchOnly(false);
+        BindingsTest::TearDown();
+    }
+};
+
+TEST_F(TouchOnlyTest, KeysAndMouseFeedNoControlNorRead) {
+    Input::SetTouchOnly(true);
+    int checked = 0;
+    for (const ButtonCase& c : kButtonCases) {
+        if (!KeyboardOrMouse(c.press)) continue;
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Feed(c.press);
+        Frame();
+        EXPECT_TRUE(Held().empty());
+        EXPECT_FALSE(Input::anyKey());
+        EXPECT_FALSE(Input::anyKeyDown());
+        EXPECT_EQ(Input::touchCount(), 0) << "the left button is no finger either";
+        ++checked;
+    }
+    for (const AxisCase& c : kAxisCases) {
+        if (!KeyboardOrMouse(c.events)) continue;
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Feed(c.events);
+        Frame();
+        EXPECT_EQ(TouchControls::GetAxisRaw(c.axis), 0.0f);
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+        EXPECT_EQ(Input::GetAxisRaw("Mouse X"), 0.0f);
+        EXPECT_EQ(Input::GetAxisRaw("Mouse Y"), 0.0f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the tables hold keyboard and mouse cases";
+    Feed({Wheel(2)});
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2::zero);
+    EXPECT_EQ(Input::mousePosition(), Vector3::zero) << "motion moved no pointer";
+    // The switch off again: the same keys are the game's once more.
+    Input::SetTouchOnly(false);
+    Feed({Key(SDLK_SPACE, true)});
+    Frame();
+    EXPECT_EQ(Held(), std::set<std::string>{"Jump"});
+}
+
+TEST_F(TouchOnlyTest, WhatKeyboardAndMouseHeldIsLetGo) {
+    Feed({Key(SDLK_SPACE, true), Mouse(SDL_BUTTON_LEFT, true)});
+    Frame();
+    ASSERT_EQ(Held(), (std::set<std::string>{"Fire", "Jump"}));
+    ASSERT_EQ(Input::touchCount(), 1);
+    Input::SetTouchOnly(true);
+    // Their releases, which never come through now, cannot be what lets them go.
+    Frame();
+    EXPECT_TRUE(Held().empty());
+    EXPECT_TRUE(TouchControls::GetButtonUp("Jump"));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::anyKey());
+}
+
+TEST_F(TouchOnlyTest, TwoFingersPressOnScreenControlsWhileTheMouseCannot) {
+    EventSystem::readDeviceInput = true;
+    Button* play = MakeControl(canvas, "Play", 100, 100, 200, 80);
+    Button* fire = MakeControl(canvas, "Fire", 900, 100, 200, 200);
+    const Vector2 playAt = RT(play)->ScreenRect().center();
+    const Vector2 fireAt = RT(fire)->ScreenRect().center();
+    Input::SetTouchOnly(true);
+
+    SDL_Event press = Mouse(SDL_BUTTON_LEFT, true);
+    press.button.x = int(playAt.x);
+    press.button.y = int(float(Screen::height) - playAt.y);
+    Feed({press});
+    Frame();
+    EXPECT_EQ(play->currentSelectionState(), SelectionState::Normal) << "the mouse presses nothing";
+
+    Feed({Finger(SDL_FINGERDOWN, 3, playAt), Finger(SDL_FINGERDOWN, 4, fireAt)});
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(play->currentSelectionState(), SelectionState::Pressed);
+    EXPECT_EQ(fire->currentSelectionState(), SelectionState::Pressed);
+    Feed({Finger(SDL_FINGERMOTION, 3, playAt + Vector2(10, 0)), Finger(SDL_FINGERUP, 4, fireAt)});
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+    EXPECT_EQ(play->currentSelectionState(), SelectionState::Pressed) << "the first finger still down";
+    EXPECT_NE(fire->currentSelectionState(), SelectionState::Pressed);
+}
+
 }  // namespace

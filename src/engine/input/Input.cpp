@@ -69,6 +69,11 @@ State& S() {
     return s;
 }
 
+bool& TouchOnlyFlag() {
+    static bool on = false;
+    return on;
+}
+
 class InputSystem final : public EngineSystem {
 public:
     void BeginFrame() override { Input::Roll(); }
@@ -233,6 +238,7 @@ void Input::ResetInputAxes() {
 // --- feeding ---
 
 void Input::SetKey(KeyCode key, bool down) {
+    if (TouchOnlyFlag()) return;
     KeyState* k = Key(key);
     if (!k || k->live == down) return;
     k->live = down;
@@ -249,12 +255,14 @@ void Input::SetKey(KeyCode key, bool down) {
 }
 
 void Input::SetMousePosition(Vector2 position) {
+    if (TouchOnlyFlag()) return;
     S().mouseDeltaSince += position - S().liveMouse;
     S().liveMouse = position;
     if (LiveTouch* t = FindLive(kMouseFingerId)) t->position = position;
 }
 
 void Input::SetMouseButton(int button, bool down) {
+    if (TouchOnlyFlag()) return;
     KeyState* k = Key(MouseKey(button));
     const bool changed = k && k->live != down;
     SetKey(MouseKey(button), down);
@@ -269,14 +277,19 @@ void Input::SetMouse(Vector2 position, bool leftButtonDown) {
     SetMouseButton(0, leftButtonDown);
 }
 
-void Input::AddMouseDelta(Vector2 delta) { S().mouseDeltaSince += delta; }
+void Input::AddMouseDelta(Vector2 delta) {
+    if (!TouchOnlyFlag()) S().mouseDeltaSince += delta;
+}
 
 void Input::MoveMouse(Vector2 position, Vector2 delta) {
+    if (TouchOnlyFlag()) return;
     S().liveMouse = position;
     S().mouseDeltaSince += delta;
     if (LiveTouch* t = FindLive(kMouseFingerId)) t->position = position;
 }
-void Input::AddScroll(Vector2 delta) { S().scrollSince += delta; }
+void Input::AddScroll(Vector2 delta) {
+    if (!TouchOnlyFlag()) S().scrollSince += delta;
+}
 
 void Input::AddTouch(int fingerId, Vector2 position) {
     if (LiveTouch* t = FindLive(fingerId)) {
@@ -312,6 +325,24 @@ void Input::SetAxis(std::string_view name, float value) {
     if (it == S().fed.end()) S().fed.emplace(std::string(name), value);
     else it->second = value;
 }
+
+// --- touch only ---
+
+void Input::SetTouchOnly(bool on) {
+    if (on == TouchOnlyFlag()) return;
+    if (on) {
+        // What keyboard and mouse hold now is let go, as a device unplugged would: nothing stays
+        // stuck down with no way left to release it.
+        for (int i = 1; i < kKeyCodeCount; ++i)
+            if (S().keys[i].live) SetKey(KeyCode(i), false);
+        if (FindLive(kMouseFingerId)) EndTouch(kMouseFingerId);
+        S().mouseDeltaSince = Vector2::zero;
+        S().scrollSince = Vector2::zero;
+    }
+    TouchOnlyFlag() = on;
+}
+
+bool Input::touchOnly() { return TouchOnlyFlag(); }
 
 // --- frame ---
 

@@ -103,6 +103,14 @@ public:
     // A value for a named axis (an on-screen stick, a controller), kept until changed.
     static void SetAxis(std::string_view name, float value);
 
+    // --- touch only ---
+    // A phone's input alone: while on, keys, mouse buttons, mouse motion and the wheel feed
+    // nothing (not the reads above, not the bindings, not the UI's mouse pointer); touches,
+    // fed axes and the touch controls work as ever. Keys and buttons down when it goes on are
+    // let go. Reset keeps the setting: it is the run's, not the frame's.
+    static void SetTouchOnly(bool on);
+    static bool touchOnly();
+
     // --- frame ---
     // Applies what was fed since the last roll. The input system calls this at the start of
     // every frame; tests that run no frames may call it directly.
