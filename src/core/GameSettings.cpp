@@ -45,15 +45,12 @@ float Stored(int i) {
     const GameSettings::Spec& spec = Specs()[std::size_t(i)];
     if (!PlayerPrefs::HasKey(spec.key)) return spec.defaultValue;
     float value;
-    std::string shown;
+    int toggle = INT_MIN;
     if (spec.toggle) {
-        const int v = PlayerPrefs::GetInt(spec.key, INT_MIN);
-        value = v == INT_MIN ? std::numeric_limits<float>::quiet_NaN() : float(v);
-        shown = v == INT_MIN ? "not an int" : std::to_string(v);
-        if (v != 0 && v != 1) value = std::numeric_limits<float>::quiet_NaN();
+        toggle = PlayerPrefs::GetInt(spec.key, INT_MIN);
+        value = toggle == 0 || toggle == 1 ? float(toggle) : std::numeric_limits<float>::quiet_NaN();
     } else {
         value = PlayerPrefs::GetFloat(spec.key, std::numeric_limits<float>::quiet_NaN());
-        shown = std::isnan(value) ? "not a number" : std::to_string(value);
     }
     if (std::isfinite(value) && value >= spec.min && value <= spec.max) {
         warned.reset(std::size_t(i));
@@ -61,6 +58,8 @@ float Stored(int i) {
     }
     if (!warned.test(std::size_t(i))) {
         warned.set(std::size_t(i));
+        const std::string shown = spec.toggle ? (toggle == INT_MIN ? "not an int" : std::to_string(toggle))
+                                              : (std::isnan(value) ? "not a number" : std::to_string(value));
         Log::Warning("Settings: \"" + spec.key + "\" holds " + shown + ", outside its range; using the default");
     }
     return spec.defaultValue;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/GameState.h"
 #include "core/PrefsKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -34,23 +35,15 @@ class HuntScenesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.path.empty());
-        World::Reset();
+        GameState::ResetAll();
         Platform::SetDataDir(dir.path);
         Assets::SetRoot("");
-        SceneManager::Reset();
         SceneManager::Install();
-        Input::Reset();
-        EventSystem::Reset();
-        Screen::width = 1280;
-        Screen::height = 720;
         PlayerPrefs::DeleteAll();
         Log::ClearRing();
     }
     void TearDown() override {
-        Input::Reset();
-        EventSystem::Reset();
-        SceneManager::Reset();
-        World::Reset();
+        GameState::ResetAll();
         PlayerPrefs::DeleteAll();
         Platform::SetDataDir("");
     }

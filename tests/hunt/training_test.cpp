@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "core/PrefsKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -59,24 +60,16 @@ class TrainingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.path.empty());
-        World::Reset();
+        GameState::ResetAll();
         Platform::SetDataDir(dir.path);
         Assets::SetRoot(LONGSHOT_TEST_DIR "/hunt/training_fixtures");
-        SceneManager::Reset();
         SceneManager::Install();
-        Input::Reset();
         Input::InstallSystem();
-        EventSystem::Reset();
-        Screen::width = 1280;
-        Screen::height = 720;
         PlayerPrefs::DeleteAll();
         Log::ClearRing();
     }
     void TearDown() override {
-        Input::Reset();
-        EventSystem::Reset();
-        SceneManager::Reset();
-        World::Reset();
+        GameState::ResetAll();
         PlayerPrefs::DeleteAll();
         Assets::SetRoot("");
         Platform::SetDataDir("");
